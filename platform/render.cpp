@@ -1,0 +1,84 @@
+#include "platform/render.h"
+
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/time.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+  Camera* tagged = nullptr;
+  Camera* any = nullptr;
+  Engine::Current().ForEachObject([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (Camera* c : go.GetComponents<Camera>()) {
+      if (!c->enabled()) continue;
+      if (!any) any = c;
+      if (!tagged && go.tag == "MainCamera") tagged = c;
+    }
+  });
+  return tagged ? tagged : any;
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  playTime_ = 0;
+  if (burst > 0) Emit(burst);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  Vector3 origin = simulateInWorldSpace ? transform().position() : Vector3::zero();
+  Vector3 dir = transform().forward();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    Particle p;
+    p.position = origin;
+    p.velocity = (dir + Random::insideUnitSphere() * 0.5f).normalized() * startSpeed;
+    p.lifetime = startLifetime;
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Update() {
+  float dt = Time::deltaTime();
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!playing_) return;
+  playTime_ += dt;
+  emitCarry_ += emissionRate * dt;
+  int n = static_cast<int>(emitCarry_);
+  emitCarry_ -= n;
+  if (n > 0) Emit(n);
+  if (!loop && playTime_ >= duration) playing_ = false;
+}
+
+namespace {
+class RenderSettingsService : public Service {
+ public:
+  explicit RenderSettingsService(Engine& e) {
+    handle_ = e.sceneUnloading.Subscribe([this] { settings = RenderSettings{}; });
+  }
+  RenderSettings settings;
+  EventHandle handle_;
+};
+}  // namespace
+
+RenderSettings& RenderSettings::Current() {
+  return Engine::Current().GetService<RenderSettingsService>().settings;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// Drawing data: what the window draws from the scene graph. Headless, plain data.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace engine {
+
+enum class PrimitiveType { Box, Cylinder, Sphere, Plane, Quad };
+
+struct Material {
+  std::string name;
+  Color color = Color::white();
+  std::string texture;  // path under assets/, may be empty
+  Vector2 textureOffset;
+  Vector2 textureScale{1, 1};
+  Color emission = Color::black();
+};
+using MaterialRef = std::shared_ptr<Material>;
+inline MaterialRef MakeMaterial(const std::string& name, Color color) {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->color = color;
+  return m;
+}
+
+// A primitive mesh of unit size, scaled by the transform.
+class MeshRenderer : public Behaviour {
+ public:
+  PrimitiveType mesh = PrimitiveType::Box;
+  MaterialRef material;
+  std::vector<MaterialRef> extraMaterials;
+  bool castShadows = true;
+};
+
+enum class CameraClearFlags { Skybox, SolidColor };
+
+class Camera : public Behaviour {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  float depth = 0;
+  // The enabled camera tagged "MainCamera" (else the first enabled camera), or null.
+  static Camera* main();
+};
+
+enum class LightType { Directional, Point, Spot };
+
+class Light : public Behaviour {
+ public:
+  LightType type = LightType::Directional;
+  Color color = Color::white();
+  float intensity = 1.0f;
+  float range = 10.0f;
+};
+
+class LensFlare : public Behaviour {
+ public:
+  float brightness = 1.0f;
+  float fadeSpeed = 3.0f;
+  Color color = Color::white();
+};
+
+// A simple emitter: particles are points with a velocity, size, colour and lifetime,
+// drawn as billboards.
+class ParticleSystem : public Behaviour {
+ public:
+  struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    float age = 0;
+    float lifetime = 1;
+    float size = 0.2f;
+    Color color = Color::white();
+  };
+  bool playOnAwake = true;
+  bool loop = true;
+  float duration = 1.0f;
+  float emissionRate = 10.0f;  // particles a second
+  int burst = 0;               // particles emitted at once on Play
+  float startLifetime = 1.0f;
+  float startSpeed = 2.0f;
+  float startSize = 0.3f;
+  Color startColor = Color::white();
+  Vector3 gravity;
+  int maxParticles = 200;
+  bool simulateInWorldSpace = true;
+
+  void Play();
+  void Stop(bool clear = false);
+  void Clear() { particles_.clear(); }
+  void Emit(int count);
+  bool isPlaying() const { return playing_; }
+  bool IsAlive() const { return playing_ || !particles_.empty(); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float playTime_ = 0;
+  float emitCarry_ = 0;
+};
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// Per scene; reset when a scene loads.
+struct RenderSettings {
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  FogMode fogMode = FogMode::ExponentialSquared;
+  float fogDensity = 0.01f;
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  Color skyColor{0.45f, 0.65f, 0.9f, 1};
+  std::string skybox;  // a named sky material, may be empty
+  Color ambientLight{0.4f, 0.4f, 0.45f, 1};
+  Ref<Light> sun;
+
+  // The running engine's settings.
+  static RenderSettings& Current();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// The game's view of the running engine's clock. Inside a fixed step deltaTime reads the
+// fixed step (0.02 s).
+#pragma once
+
+namespace engine {
+
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+float time();
+float unscaledTime();
+float fixedTime();
+float realtimeSinceStartup();
+float timeScale();
+// 0 stops scaled time, fixed steps and scaled waits.
+void SetTimeScale(float scale);
+int frameCount();
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+}  // namespace Time
+
+namespace Screen {
+inline constexpr int NeverSleep = -1;
+inline constexpr int SystemSetting = -2;
+int sleepTimeout();
+void SetSleepTimeout(int value);
+int width();
+int height();
+void SetSize(int width, int height);
+}  // namespace Screen
+
+}  // namespace engine
