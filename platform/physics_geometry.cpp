@@ -22,9 +22,11 @@ bool IsUsableSize(Vector3 s) {
 Obb Obb::Make(Vector3 center, Quaternion rotation, Vector3 half) {
   Obb b;
   b.center = center;
-  b.axis[0] = rotation * Vector3::right();
-  b.axis[1] = rotation * Vector3::up();
-  b.axis[2] = rotation * Vector3::forward();
+  // The columns of the rotation matrix.
+  float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+  b.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+  b.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+  b.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
   b.half = half;
   return b;
 }

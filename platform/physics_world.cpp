@@ -129,6 +129,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   // Gravity and drag are applied by the world itself, before Bullet's step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
+  // The engine's default of six solver iterations (Bullet's own is ten).
+  world_->getSolverInfo().m_numIterations = 6;
   filter_ = std::make_unique<Filter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   gCompoundChildShapePairCallback = &PartsMeet;
@@ -208,7 +210,11 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropStatic(*r);
   DropPairsOf(r->serial);
   c.record_ = nullptr;
-  std::erase_if(colliders_, [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
+  auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                         [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
+  if (it == colliders_.end()) return;
+  if (dispatching_) retired_.push_back(std::move(*it));
+  colliders_.erase(it);
 }
 
 void PhysicsWorld::DropPairsOf(uint64_t serial) {
@@ -322,12 +328,22 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   c.center = center;
   c.size = size;
   WarnSize(c);
+  Obb box = WorldBox(t, center, size);
+  c.half = box.half;
+  if (c.body) {
+    Transform& bt = c.body->rb->transform();
+    Quaternion inv = Quaternion::Inverse(bt.rotation());
+    c.localPosition = inv * (box.center - bt.position());
+    c.localRotation = (inv * t.rotation()).normalized();
+  } else {
+    c.box = box;  // a static box stays where it is until it is moved
+    c.aabb = box.aabb();
+  }
   if (trigger) {
     DropStatic(c);
     if (c.body && wasSolid) c.body->shapeDirty = true;
     return;
   }
-  Obb box = WorldBox(t, center, size);
   if (!c.shape || !Same(Vec(c.shape->getHalfExtentsWithMargin()), box.half)) {
     if (c.body) {
       RemoveBodyFromWorld(*c.body);  // its shape is about to change under it
@@ -337,10 +353,6 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
     c.shape = MakeBox(box.half, &c);
   }
   if (c.body) {
-    Transform& bt = c.body->rb->transform();
-    Quaternion inv = Quaternion::Inverse(bt.rotation());
-    c.localPosition = inv * (box.center - bt.position());
-    c.localRotation = (inv * t.rotation()).normalized();
     c.body->shapeDirty = true;
   } else {
     BuildStatic(c);
@@ -444,6 +456,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   b.body->setInterpolationWorldTransform(pose);
   b.chain = ChainSignature(&t, nullptr);
   b.scale = t.lossyScale();
+  b.objectPosition = t.position();
+  b.objectRotation = rot;
   b.shapeDirty = false;
   AddBodyToWorld(b);
 }
@@ -590,6 +604,8 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     b.velocityIn = rb.velocity_;
     b.angularIn = rb.angularVelocity_;
     if (b.kinematicMove) t.SetPositionAndRotation(b.movePosition, b.moveRotation);
+    b.objectPosition = t.position();
+    b.objectRotation = t.rotation();
     b.chain = ChainSignature(&t, nullptr);
     return;
   }
@@ -624,7 +640,9 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   }
   rb.velocity_ = vf;
   rb.angularVelocity_ = wf;
-  t.SetPositionAndRotation(pos - rot * com, rot);
+  b.objectPosition = pos - rot * com;
+  b.objectRotation = rot;
+  t.SetPositionAndRotation(b.objectPosition, rot);
   b.chain = ChainSignature(&t, nullptr);
 }
 

@@ -41,9 +41,14 @@ struct ColliderRecord {
   // Pose relative to the body's object frame (unscaled), for colliders on a body.
   Vector3 localPosition;
   Quaternion localRotation;
+  Vector3 half{0.5f, 0.5f, 0.5f};  // world half extents (scaled)
   // The world box this step (triggers and their partners).
   Obb box;
   Bounds aabb;
+  // The behaviours its callbacks reach, gathered again when the components of its object or
+  // of its body's object change (their count or newest component).
+  std::vector<Ref<Behaviour>> receivers;
+  uint64_t receiversKey[3] = {~0ull, 0, 0};
 };
 
 struct BodyRecord {
@@ -64,6 +69,8 @@ struct BodyRecord {
   // Velocities going into the solver this step, for the relative velocity of contacts.
   Vector3 velocityIn, angularIn;
   Vector3 hold;  // centre of mass before the step, for frozen position axes
+  Vector3 objectPosition;  // the body object's pose after the step
+  Quaternion objectRotation;
   // A kinematic move requested through MovePosition/MoveRotation, written back after the step.
   bool kinematicMove = false;
   Vector3 movePosition;
@@ -77,6 +84,7 @@ struct ContactRec {
   Collider* cb = nullptr;
   Vector3 point, normal;
   float separation = 0, impulse = 0;
+  int order = 0;
 };
 
 // Two colliders touching (or a trigger overlapping a solid) during a step.
@@ -137,6 +145,7 @@ class PhysicsWorld : public Service {
   void GatherTriggers(std::vector<physics_detail::PairRec>& out);
   void Dispatch(std::vector<physics_detail::PairRec>& current);
   void DropPairsOf(uint64_t serial);
+  const std::vector<Ref<Behaviour>>& ReceiversOf(Collider& c);
   physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
   void WarnSize(physics_detail::ColliderRecord& c);
 
@@ -160,6 +169,11 @@ class PhysicsWorld : public Service {
   std::vector<physics_detail::PairRec> pairs_;  // touching last step, sorted
   std::vector<physics_detail::ContactRec> contacts_;  // this step's points
   int pendingResolve_ = 0;
+  std::vector<Ref<Behaviour>> spareReceivers_;
+  std::vector<physics_detail::ColliderRecord*> sweep_, openTriggers_, openSolids_;
+  Collision scratch_;
+  bool dispatching_ = false;
+  std::vector<std::unique_ptr<physics_detail::ColliderRecord>> retired_;
 };
 
 }  // namespace engine
