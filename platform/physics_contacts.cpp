@@ -229,7 +229,7 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
       }
     Vector3 at = c.contacts.empty() ? self.transform().position() : c.contacts[0].point;
     auto velocityAt = [at](Rigidbody* rb) {
-      if (!rb || !rb->record_) return rb ? rb->GetPointVelocity(at) : Vector3::zero();
+      if (!rb || !rb->record_ || !rb->record_->body) return rb ? rb->GetPointVelocity(at) : Vector3::zero();
       const BodyRecord& b = *rb->record_;
       Vector3 com = Vec(b.body->getWorldTransform().getOrigin());
       return b.velocityIn + Vector3::Cross(b.angularIn, at - com);

@@ -287,6 +287,13 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
   }
 }
 
+void PhysicsWorld::WarnPose(ColliderRecord& c) {
+  if (c.warnedPose) return;
+  c.warnedPose = true;
+  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name +
+                    "' has a position or rotation that is not a finite number; it stays where it was");
+}
+
 void PhysicsWorld::WarnSize(ColliderRecord& c) {
   Vector3 size = c.collider->shapeSize();
   if (IsUsableSize(size) || Same(size, c.warnedSize)) return;
@@ -329,6 +336,11 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   c.size = size;
   WarnSize(c);
   Obb box = WorldBox(t, center, size);
+  if (!box.center.isFinite() || !Finite(t.rotation())) {
+    // Left where it was; the world never takes in a pose that is not a number.
+    WarnPose(c);
+    return;
+  }
   c.half = box.half;
   if (c.body) {
     Transform& bt = c.body->rb->transform();
@@ -451,12 +463,19 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   UpdateMassProps(b);
   Transform& t = rb.transform();
   Quaternion rot = t.rotation();
-  btTransform pose(Bt(rot), Bt(t.position() + rot * com));
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
+  Vector3 at = t.position();
+  if (at.isFinite() && Finite(rot)) {
+    btTransform pose(Bt(rot), Bt(at + rot * com));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+  } else {
+    rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name + "': ignored a pose that is not a finite number");
+    rot = Quat(b.body->getWorldTransform().getRotation());
+    at = Vec(b.body->getWorldTransform().getOrigin()) - rot * com;
+  }
   b.chain = ChainSignature(&t, nullptr);
   b.scale = t.lossyScale();
-  b.objectPosition = t.position();
+  b.objectPosition = at;
   b.objectRotation = rot;
   b.shapeDirty = false;
   AddBodyToWorld(b);

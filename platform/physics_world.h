@@ -34,6 +34,7 @@ struct ColliderRecord {
   int layer = 0;
   uint64_t chain = 0;  // transform chain signature (up to the body, or to the root)
   Vector3 warnedSize{1, 1, 1};
+  bool warnedPose = false;
   // Solid colliders: their Bullet shape; on a body they are a part of its shape.
   std::unique_ptr<btBoxShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static solid colliders
@@ -148,6 +149,7 @@ class PhysicsWorld : public Service {
   const std::vector<Ref<Behaviour>>& ReceiversOf(Collider& c);
   physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
   void WarnSize(physics_detail::ColliderRecord& c);
+  void WarnPose(physics_detail::ColliderRecord& c);
 
   Engine& engine_;
   physics_detail::PhysicsSettings& settings_;
