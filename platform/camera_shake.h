@@ -73,7 +73,8 @@ class CameraShaker : public Behaviour {
   // Shakes on real time: they keep moving while the game is paused.
   bool ignoreTimeScale = false;
 
-  CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime,
+                              float fadeOutTime);
   CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime,
                               Vector3 positionInfluence, Vector3 rotationInfluence);
   // Holds until its handle is faded out.

@@ -91,13 +91,17 @@ void NativeBridge::SendMessageToObject(const std::string& objectName, const std:
   if (std::this_thread::get_id() == kMainThread) Install();
 }
 
-void NativeBridge::Install() { Bridge(); }
+void NativeBridge::Install() {
+  Bridge();
+}
 
 NativeBridgeService::NativeBridgeService(Engine& engine) : engine_(engine) {
   system_ = engine_.AddSystem(SystemPhase::Input, [this] { Deliver(); });
 }
 
-NativeBridgeService::~NativeBridgeService() { engine_.RemoveSystem(system_); }
+NativeBridgeService::~NativeBridgeService() {
+  engine_.RemoveSystem(system_);
+}
 
 void NativeBridgeService::Deliver() {
   std::vector<NativeMessage> batch;

@@ -19,7 +19,8 @@
 namespace engine {
 
 // The argument types the Java bindings take; monostate is a null (an absent array).
-using NativeValue = std::variant<std::monostate, bool, int, double, std::string, std::vector<std::string>>;
+using NativeValue =
+    std::variant<std::monostate, bool, int, double, std::string, std::vector<std::string>>;
 using NativeArgs = std::vector<NativeValue>;
 
 struct NativeResult {
@@ -28,20 +29,39 @@ struct NativeResult {
   std::string error;  // why the native side failed, when !ok
 };
 
-using NativeHandler = std::function<NativeResult(const std::string& method, const NativeArgs& args)>;
+using NativeHandler =
+    std::function<NativeResult(const std::string& method, const NativeArgs& args)>;
 
 // Shown as Java would read it: strings quoted, arrays in brackets, null for none.
 std::string FormatNativeValue(const NativeValue& v);
 
-inline NativeValue ToNative(std::nullptr_t) { return std::monostate{}; }
-inline NativeValue ToNative(bool b) { return b; }
-inline NativeValue ToNative(int i) { return i; }
-inline NativeValue ToNative(double d) { return d; }
-inline NativeValue ToNative(float f) { return static_cast<double>(f); }
-inline NativeValue ToNative(const char* s) { return s ? NativeValue(std::string(s)) : NativeValue(); }
-inline NativeValue ToNative(const std::string& s) { return s; }
-inline NativeValue ToNative(const std::vector<std::string>& a) { return a; }
-inline NativeValue ToNative(const NativeValue& v) { return v; }
+inline NativeValue ToNative(std::nullptr_t) {
+  return std::monostate{};
+}
+inline NativeValue ToNative(bool b) {
+  return b;
+}
+inline NativeValue ToNative(int i) {
+  return i;
+}
+inline NativeValue ToNative(double d) {
+  return d;
+}
+inline NativeValue ToNative(float f) {
+  return static_cast<double>(f);
+}
+inline NativeValue ToNative(const char* s) {
+  return s ? NativeValue(std::string(s)) : NativeValue();
+}
+inline NativeValue ToNative(const std::string& s) {
+  return s;
+}
+inline NativeValue ToNative(const std::vector<std::string>& a) {
+  return a;
+}
+inline NativeValue ToNative(const NativeValue& v) {
+  return v;
+}
 
 class NativeBridge {
  public:
@@ -51,7 +71,8 @@ class NativeBridge {
 
   // Calls a static method of a native class. A failure is logged as an error and returned.
   template <class... A>
-  static NativeResult Call(const std::string& className, const std::string& method, const A&... args) {
+  static NativeResult Call(const std::string& className, const std::string& method,
+                           const A&... args) {
     return CallWith(className, method, NativeArgs{ToNative(args)...});
   }
   static NativeResult CallWith(const std::string& className, const std::string& method,

@@ -17,6 +17,7 @@ struct Texture2D {
 
 // Decodes PNG or JPEG bytes; any other content, or a damaged file, gives null and the
 // reason in `error`.
-std::shared_ptr<const Texture2D> DecodeImage(const std::string& bytes, std::string* error = nullptr);
+std::shared_ptr<const Texture2D> DecodeImage(const std::string& bytes,
+                                             std::string* error = nullptr);
 
 }  // namespace engine

@@ -36,7 +36,8 @@ const char* kAborted = "Request aborted";
 
 // ---- request ----
 
-WebRequest::WebRequest(std::string url) : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>()) {}
+WebRequest::WebRequest(std::string url)
+    : url_(std::move(url)), transfer_(std::make_shared<WebTransfer>()) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
   auto req = std::make_shared<WebRequest>(url);
@@ -57,7 +58,9 @@ void WebRequest::FailNow(const std::string& error) {
   transfer_->error = error;
 }
 
-void WebRequest::Abort() { transfer_->abort = true; }
+void WebRequest::Abort() {
+  transfer_->abort = true;
+}
 
 bool WebRequest::Poll() {
   if (done_) return true;
@@ -78,8 +81,10 @@ bool WebRequest::Poll() {
 std::shared_ptr<const Texture2D> WebRequest::Texture() {
   if (!decoded_ && done_) {
     decoded_ = true;
-    if (!error_.empty()) textureError_ = "the download failed: " + error_;
-    else texture_ = DecodeImage(body_, &textureError_);
+    if (!error_.empty())
+      textureError_ = "the download failed: " + error_;
+    else
+      texture_ = DecodeImage(body_, &textureError_);
   } else if (!done_) {
     textureError_ = "the download has not finished";
   }
@@ -172,9 +177,12 @@ void WebService::Work() {
     long code = 0;
     curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &code);
     std::string error;
-    if (aborted) error = kAborted;
-    else if (rc != CURLE_OK) error = job.errorText[0] ? TrimLine(job.errorText) : curl_easy_strerror(rc);
-    else if (code >= 400) error = job.statusLine.empty() ? "HTTP " + std::to_string(code) : job.statusLine;
+    if (aborted)
+      error = kAborted;
+    else if (rc != CURLE_OK)
+      error = job.errorText[0] ? TrimLine(job.errorText) : curl_easy_strerror(rc);
+    else if (code >= 400)
+      error = job.statusLine.empty() ? "HTTP " + std::to_string(code) : job.statusLine;
     curl_multi_remove_handle(multi, job.easy);
     curl_easy_cleanup(job.easy);
     job.easy = nullptr;

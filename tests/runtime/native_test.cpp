@@ -21,24 +21,27 @@ TEST_F(NativeTest, UnhandledCallsAreLoggedWithTheirArguments) {
       LogLevel::Info));
   NativeBridge::Call("com.talvo.AlertDialogBindings", "open", "T", "M", "Yes",
                      std::vector<std::string>{"No", "Later"}, 2, 1);
-  EXPECT_TRUE(log_.Contains(
-      "Native call com.talvo.AlertDialogBindings.open(\"T\", \"M\", \"Yes\", [\"No\", \"Later\"], 2, 1)"));
+  EXPECT_TRUE(
+      log_.Contains("Native call com.talvo.AlertDialogBindings.open(\"T\", \"M\", \"Yes\", "
+                    "[\"No\", \"Later\"], 2, 1)"));
   NativeBridge::Call("com.talvo.LNBindings", "cancelAllLocalNotifications");
   EXPECT_TRUE(log_.Contains("Native call com.talvo.LNBindings.cancelAllLocalNotifications()"));
 }
 
 TEST_F(NativeTest, RegisteredHandlersTakeTheCallsOfTheirClass) {
   std::vector<std::string> seen;
-  NativeBridge::RegisterClass("com.talvo.LNBindings", [&](const std::string& m, const NativeArgs& a) {
-    seen.push_back(m + "/" + std::to_string(a.size()));
-    return NativeResult{true, 7, ""};
-  });
+  NativeBridge::RegisterClass("com.talvo.LNBindings",
+                              [&](const std::string& m, const NativeArgs& a) {
+                                seen.push_back(m + "/" + std::to_string(a.size()));
+                                return NativeResult{true, 7, ""};
+                              });
   NativeResult r = NativeBridge::Call("com.talvo.LNBindings", "scheduleLocalNotification", "Title",
                                       "Come back", 60);
   ASSERT_EQ(seen, std::vector<std::string>{"scheduleLocalNotification/3"});
   EXPECT_EQ(std::get<int>(r.value), 7);
-  EXPECT_FALSE(log_.Contains("Native call com.talvo.LNBindings.scheduleLocalNotification(\"Title\", "
-                             "\"Come back\", 60)"));
+  EXPECT_FALSE(
+      log_.Contains("Native call com.talvo.LNBindings.scheduleLocalNotification(\"Title\", "
+                    "\"Come back\", 60)"));
 
   // A failure inside the native side surfaces as an error of the call.
   NativeBridge::RegisterClass("com.talvo.LNBindings", [](const std::string&, const NativeArgs&) {
@@ -46,9 +49,10 @@ TEST_F(NativeTest, RegisteredHandlersTakeTheCallsOfTheirClass) {
   });
   r = NativeBridge::Call("com.talvo.LNBindings", "cancelAllLocalNotifications");
   EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(log_.Contains("Native call com.talvo.LNBindings.cancelAllLocalNotifications failed: "
-                            "java.lang.ClassNotFoundException",
-                            LogLevel::Error));
+  EXPECT_TRUE(
+      log_.Contains("Native call com.talvo.LNBindings.cancelAllLocalNotifications failed: "
+                    "java.lang.ClassNotFoundException",
+                    LogLevel::Error));
 
   NativeBridge::UnregisterClass("com.talvo.LNBindings");
   NativeBridge::Call("com.talvo.LNBindings", "cancelAllLocalNotifications");

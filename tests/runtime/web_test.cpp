@@ -86,7 +86,8 @@ class LoopbackServer {
       seen_.push_back(path);
     }
     auto it = replies_.find(path);
-    Reply r = it != replies_.end() ? it->second : Reply{"404 Not Found", "text/plain", "no such page"};
+    Reply r =
+        it != replies_.end() ? it->second : Reply{"404 Not Found", "text/plain", "no such page"};
     if (r.hang) {
       while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else {
@@ -117,13 +118,16 @@ std::string Encode(bool png, int w, int h, const std::vector<uint8_t>& rgba) {
   auto sink = [](void* ctx, void* data, int size) {
     static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
   };
-  if (png) stbi_write_png_to_func(sink, &out, w, h, 4, rgba.data(), w * 4);
-  else stbi_write_jpg_to_func(sink, &out, w, h, 4, rgba.data(), 95);
+  if (png)
+    stbi_write_png_to_func(sink, &out, w, h, 4, rgba.data(), w * 4);
+  else
+    stbi_write_jpg_to_func(sink, &out, w, h, 4, rgba.data(), 95);
   return out;
 }
 
 // Red, green / blue, half-transparent white.
-const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+const std::vector<uint8_t> kPixels = {255, 0, 0,   255, 0,   255, 0,   255,
+                                      0,   0, 255, 255, 255, 255, 255, 128};
 
 class WebTest : public testing_support::WorldTest {
  protected:
@@ -141,11 +145,13 @@ class WebTest : public testing_support::WorldTest {
 
 TEST_F(WebTest, DownloadsTextAndPicturesFromARoutine) {
   std::vector<uint8_t> solid(16 * 16 * 4);
-  for (size_t i = 0; i < solid.size(); i += 4) solid[i] = 200, solid[i + 1] = 40, solid[i + 2] = 90, solid[i + 3] = 255;
-  LoopbackServer server({{"/tag", {"200 OK", "text/javascript", "var ad = 'banner.jpg';"}},
-                         {"/banner.png", {"200 OK", "image/png", Encode(true, 2, 2, kPixels)}},
-                         {"/photo.jpg", {"200 OK", "image/jpeg", Encode(false, 16, 16, solid)}},
-                         {"/big", {"200 OK", "application/octet-stream", std::string(1 << 20, 'x')}}});
+  for (size_t i = 0; i < solid.size(); i += 4)
+    solid[i] = 200, solid[i + 1] = 40, solid[i + 2] = 90, solid[i + 3] = 255;
+  LoopbackServer server(
+      {{"/tag", {"200 OK", "text/javascript", "var ad = 'banner.jpg';"}},
+       {"/banner.png", {"200 OK", "image/png", Encode(true, 2, 2, kPixels)}},
+       {"/photo.jpg", {"200 OK", "image/jpeg", Encode(false, 16, 16, solid)}},
+       {"/big", {"200 OK", "application/octet-stream", std::string(1 << 20, 'x')}}});
 
   struct Fetcher : Behaviour {
     std::string url;
@@ -219,14 +225,16 @@ TEST_F(WebTest, OnlyWebAddressesAreFetched) {
                           "http://127.0.0.1/a b", ""}) {
     auto req = WebRequest::Get(url);
     EXPECT_TRUE(req->isDone()) << url;  // at once, without a frame
-    EXPECT_EQ(req->error(), "Cannot fetch '" + url + "': only http and https addresses are fetched");
+    EXPECT_EQ(req->error(),
+              "Cannot fetch '" + url + "': only http and https addresses are fetched");
     EXPECT_EQ(req->body(), "");
   }
   EXPECT_EQ(engine().FindService<WebService>(), nullptr);  // nothing was started
 }
 
 TEST_F(WebTest, ARequestChangesOnlyBetweenFramesAndCanBeAborted) {
-  LoopbackServer server({{"/slow", {"200 OK", "text/plain", "", true}}, {"/ok", {"200 OK", "text/plain", "fine"}}});
+  LoopbackServer server(
+      {{"/slow", {"200 OK", "text/plain", "", true}}, {"/ok", {"200 OK", "text/plain", "fine"}}});
   auto slow = WebRequest::Get(server.Url("/slow"));
   auto ok = WebRequest::Get(server.Url("/ok"));
   // Without frames nothing is handed over, however long the worker has had.
