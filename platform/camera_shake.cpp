@@ -26,7 +26,8 @@ CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, flo
 
 void CameraShakeInstance::StartFadeOut(float seconds) {
   fadingIn_ = false;
-  if (seconds <= 0) {
+  // Callers may ask every frame; a shake already at rest stays at rest.
+  if (seconds <= 0 || fade_ <= 0) {
     fade_ = 0;
     fadingOut_ = false;
     return;
