@@ -34,8 +34,10 @@ void Tournament::FindNextRace() {
     return;
   }
   if (semiFinalRaceIndex > 1) {
-    if (ShortlistFinalRace()) currentRace = final;
-    else engine::Debug::LogWarning("[Tournament] Final race has not been shortlisted.");
+    if (ShortlistFinalRace())
+      currentRace = final;
+    else
+      engine::Debug::LogWarning("[Tournament] Final race has not been shortlisted.");
     return;
   }
   if (semiFinalRaceIndex == 0 && !ShortlistSemiFinalRaces()) {
@@ -49,8 +51,10 @@ void Tournament::FindNextRace() {
 bool Tournament::ShortlistSemiFinalRaces() {
   if (quarterFinal.size() != 4 || !AllCompleted(quarterFinal)) return false;
   semiFinal.assign(2, nullptr);
-  semiFinal[0] = std::make_shared<TournamentRace>(quarterFinal[0]->Winner(), quarterFinal[1]->Winner());
-  semiFinal[1] = std::make_shared<TournamentRace>(quarterFinal[2]->Winner(), quarterFinal[3]->Winner());
+  semiFinal[0] =
+      std::make_shared<TournamentRace>(quarterFinal[0]->Winner(), quarterFinal[1]->Winner());
+  semiFinal[1] =
+      std::make_shared<TournamentRace>(quarterFinal[2]->Winner(), quarterFinal[3]->Winner());
   return true;
 }
 
@@ -77,7 +81,9 @@ void Tournament::EndCurrentRace(bool isPlayerWon) {
   CheckCompleted();
 }
 
-void Tournament::CancelCurrentTournament() { onTournamentEnd.Raise(); }
+void Tournament::CancelCurrentTournament() {
+  onTournamentEnd.Raise();
+}
 
 void Tournament::CheckCompleted() {
   if (currentRace != final) return;

@@ -77,8 +77,10 @@ void TournamentManager::PopulateMeta() {
       TournamentRace* race = t.quarterFinal[j].get();
       if (!race || !race->racer1 || !race->racer2) continue;  // an authoring gap
       race->raceState = TournamentRaceState::AWAITING_PLAYERS;
-      if (j == 0 && !isDebug) SeedPlayerRace(*race);
-      else SeedAiRace(*race);
+      if (j == 0 && !isDebug)
+        SeedPlayerRace(*race);
+      else
+        SeedAiRace(*race);
     }
   }
 }

@@ -17,9 +17,9 @@ class TournamentManager : public engine::Behaviour {
   // When true no entry is the player: all seven races are coin flips.
   bool isDebug = false;
   std::vector<engine::SpriteRef> avatarsForAi;
-  std::vector<std::string> racerNamesForAi = {
-      "William", "James", "Noah",   "Michael",  "Daniel", "Matthew", "Henry", "Jack",
-      "Andrew",  "Robert", "Adam", "Leonardo", "George", "Maxwell", "Alex"};
+  std::vector<std::string> racerNamesForAi = {"William", "James",    "Noah",   "Michael", "Daniel",
+                                              "Matthew", "Henry",    "Jack",   "Andrew",  "Robert",
+                                              "Adam",    "Leonardo", "George", "Maxwell", "Alex"};
   std::vector<Tournament> tournaments;
   int32_t selectedTournamentIndex = 0;
   // Name the AI car of the player's next race carries; empty until the bracket screen sets it.

@@ -5,7 +5,9 @@
 #include "platform/random.h"
 
 namespace {
-bool IsPlayer(const TournamentRacerPtr& racer) { return racer && racer->isPlayer; }
+bool IsPlayer(const TournamentRacerPtr& racer) {
+  return racer && racer->isPlayer;
+}
 }  // namespace
 
 TournamentRace::TournamentRace(TournamentRacerPtr racer1, TournamentRacerPtr racer2)
@@ -19,7 +21,9 @@ TournamentRacerPtr TournamentRace::RunnnerUp() const {
   return raceState == TournamentRaceState::COMPLETED ? runnerUp : nullptr;
 }
 
-bool TournamentRace::IsPlayerRace() const { return IsPlayer(racer1) || IsPlayer(racer2); }
+bool TournamentRace::IsPlayerRace() const {
+  return IsPlayer(racer1) || IsPlayer(racer2);
+}
 
 void TournamentRace::StartRace() {
   raceState = TournamentRaceState::PLAYING;
@@ -38,18 +42,14 @@ void TournamentRace::RaceComplete() {
 }
 
 void TournamentRace::RaceComplete(bool playerWon) {
-  bool racer1Wins;
-  if (playerWon) {
-    if (IsPlayer(racer1)) racer1Wins = true;
-    else if (IsPlayer(racer2)) racer1Wins = false;
-    else return Complete();
-  } else {
-    if (!IsPlayer(racer1)) racer1Wins = true;
-    else if (!IsPlayer(racer2)) racer1Wins = false;
-    else return Complete();
+  // The winner is the first entry on the side the result names: the player's when they won,
+  // the AI's when they lost.
+  const bool racer1Wins = IsPlayer(racer1) == playerWon;
+  const bool racer2Wins = IsPlayer(racer2) == playerWon;
+  if (racer1Wins || racer2Wins) {
+    winner = racer1Wins ? racer1 : racer2;
+    runnerUp = racer1Wins ? racer2 : racer1;
   }
-  winner = racer1Wins ? racer1 : racer2;
-  runnerUp = racer1Wins ? racer2 : racer1;
   Complete();
 }
 

@@ -248,7 +248,8 @@ TEST_F(ManagerTest, DrawsComeFromTheListsAndAnEmptyListIsReported) {
   manager->avatarsForAi.clear();
   EXPECT_EQ(manager->GetRandomName(), "");
   EXPECT_EQ(manager->GetRandomAvatar(), nullptr);
-  EXPECT_TRUE(log_.Contains("[TournamentManager] racerNamesForAi is empty.", engine::LogLevel::Error));
+  EXPECT_TRUE(
+      log_.Contains("[TournamentManager] racerNamesForAi is empty.", engine::LogLevel::Error));
   EXPECT_TRUE(log_.Contains("[TournamentManager] avatarsForAi is empty.", engine::LogLevel::Error));
 }
 

@@ -52,7 +52,7 @@ TEST_F(BracketTest, CoinFlipsAreFairOverManyDraws) {
 struct PlayerResultCase {
   const char* name;
   bool racer1IsPlayer, racer2IsPlayer, playerWon;
-  const char* winner;    // "" when the result keeps what it held
+  const char* winner;  // "" when the result keeps what it held
   const char* runnerUp;
 };
 
