@@ -205,6 +205,53 @@ TEST_F(ManagerTest, StartingATournamentClearsTheRaceFlagAndReseedsEveryBracket) 
   EXPECT_EQ(manager->tournaments[0].quarterFinal[3]->raceState, State::AWAITING_PLAYERS);
 }
 
+// Plays the selected tournament the way the bracket screen does: the player's races are
+// won, every other race is a coin flip. Returns the play-order positions of player races.
+std::vector<int> PlayThrough(Tournament& t) {
+  std::vector<int> playerRaces;
+  std::vector<TournamentRacePtr> seen;
+  t.StartTournament();
+  for (int step = 0; step < 10 && !t.isCompleted; ++step) {
+    t.FindNextRace();
+    seen.push_back(t.CurrentRace());
+    t.StartNextRace();
+    if (t.CurrentRace()->IsPlayerRace()) {
+      playerRaces.push_back(step);
+      t.EndCurrentRace(true);
+    } else {
+      t.EndCurrentRaceWithRandomWinner();
+    }
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  return playerRaces;
+}
+
+TEST_F(ManagerTest, APlayerWhoWinsEveryRaceWinsTheTournament) {
+  Tournament& t = manager->SelectedTournament();
+  EXPECT_EQ(PlayThrough(t), (std::vector<int>{0, 4, 6}));
+  EXPECT_TRUE(t.isCompleted);
+  ASSERT_NE(t.TournamentWinner(), nullptr);
+  EXPECT_TRUE(t.TournamentWinner()->isPlayer);
+  EXPECT_EQ(t.TournamentWinner()->name, "YOU");
+  EXPECT_EQ(t.TournamentWinner(), t.quarterFinal[0]->racer1);
+  EXPECT_EQ(t.final->racer1, t.quarterFinal[0]->racer1);
+
+  // The next start re-seeds a clean bracket.
+  t.StartTournament();
+  EXPECT_FALSE(t.isCompleted);
+  EXPECT_EQ(t.CurrentRace(), t.quarterFinal[0]);
+  EXPECT_EQ(t.CurrentRace()->raceState, State::AWAITING_PLAYERS);
+}
+
+TEST_F(ManagerTest, InDebugModeEveryRaceIsACoinFlip) {
+  manager->isDebug = true;
+  Tournament& t = manager->SelectedTournament();
+  EXPECT_TRUE(PlayThrough(t).empty());
+  EXPECT_TRUE(t.isCompleted);
+  ASSERT_NE(t.TournamentWinner(), nullptr);
+  EXPECT_FALSE(t.TournamentWinner()->isPlayer);
+}
+
 TEST_F(ManagerTest, ADisabledManagerDoesNotReseed) {
   manager->SetEnabled(false);
   GameManager::Instance().isPlayerInTournamentRace = true;
