@@ -35,7 +35,9 @@ std::string UpperCase(std::string text) {
 
 void TournamentManager::Awake() {
   if (TournamentManager* live = Instance(); live && live != this) {
-    // A copy placed in a later scene: the first manager holds the brackets.
+    // A copy placed in a later scene: the first manager holds the brackets. Lookups skip
+    // the copy from now on and it never listens; the object goes at the end of the frame,
+    // because freeing it inside its own Awake would pull it from under the scene builder.
     duplicate_ = true;
     engine::Destroy(gameObject());
     return;

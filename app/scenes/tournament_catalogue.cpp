@@ -15,10 +15,10 @@ struct TournamentEntry {
   const char* trophy;
 };
 
-// Fees climb faster than a career race pays, so the top cup is a goal to save for.
+// Winning a cup pays five times its entry fee; losing any race forfeits the fee.
 constexpr TournamentEntry kTournaments[] = {
     {"Rookie Cup", 100, 500, "TrophyBronze"},
-    {"Highway Masters", 500, 2000, "TrophySilver"},
+    {"Highway Masters", 500, 2500, "TrophySilver"},
     {"Grand Championship", 1500, 7500, "TrophyGold"},
 };
 
