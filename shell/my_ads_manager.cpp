@@ -44,7 +44,7 @@ void MyAdsManager::Start() {
 }
 
 void MyAdsManager::OnDisable() {
-  if (!listening_) return;
+  if (!listening_ || !engine::Engine::HasCurrent()) return;
   if (auto* ads = engine::Engine::Current().FindService<AdService>())
     ads->networkB().RemoveListener(this);
   listening_ = false;
