@@ -4,6 +4,8 @@
 
 #include "app/scenes/catalogue.h"
 #include "frontend/window.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
 #include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/input_script.h"
@@ -32,12 +34,6 @@ int main(int argc, char** argv) {
   }
 
   // Everything that can be refused is checked before the data directory is touched.
-  engine::SceneCatalogue catalogue;
-  content::RegisterScenes(catalogue);
-  std::string scene = options.scene.value_or(content::kFirstScene);
-  if (catalogue.IndexOf(scene) < 0)
-    return Fail("unknown scene '" + scene + "'; known scenes: " + catalogue.NamesJoined());
-
   std::vector<engine::ScriptEvent> events;
   if (options.inputFile) {
     auto text = engine::Storage::ReadFile(*options.inputFile);
@@ -46,6 +42,12 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return Fail(*options.inputFile + ": " + parsed.error);
     events = std::move(parsed.events);
   }
+
+  engine::SceneCatalogue catalogue;
+  content::RegisterScenes(catalogue);
+  std::string scene = options.scene.value_or(content::kFirstScene);
+  if (catalogue.IndexOf(scene) < 0)
+    return Fail("unknown scene '" + scene + "'; known scenes: " + catalogue.NamesJoined());
 
   engine::EngineOptions eo;
   eo.dataDirectory = engine::Storage::ResolveDataDirectory(options.dataDir);
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
 
   engine::Engine game(eo);
   game.GetService<engine::RunContext>().autopilot = options.autopilot;
+  // The ad networks and analytics exist from the start, so every summary lists their figures.
+  game.GetService<engine::ads::AdService>();
+  game.GetService<engine::AnalyticsService>();
   for (const auto& e : catalogue.entries()) game.catalogue().Add(e.name, e.build);
 
   std::optional<engine::InputScriptPlayer> script;
