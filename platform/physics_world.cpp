@@ -421,8 +421,9 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
       b.solids.push_back(m);
       b.layers |= 1u << (m->layer & 31);
     }
-  b.shapeCenter = Vector3::zero();
-  {
+  // A body whose parts all turned into triggers keeps the mass properties it had, so a
+  // smashed car still spins about its old centre.
+  if (!b.solids.empty()) {
     Vector3 sum;
     float volume = 0;
     for (ColliderRecord* s : b.solids) {
@@ -431,7 +432,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
       sum += s->localPosition * v;
       volume += v;
     }
-    if (volume > 0) b.shapeCenter = sum / volume;
+    b.shapeCenter = sum / volume;
   }
   if (!rb.customCenterOfMass_) rb.centerOfMass_ = b.shapeCenter;
   Vector3 com = rb.centerOfMass_;
@@ -483,7 +484,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 
 void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
   Rigidbody& rb = *b.rb;
-  if (!rb.customInertia_) {
+  if (!rb.customInertia_ && (!b.solids.empty() || !b.massKnown)) {
     Vector3 inertia{1, 1, 1};
     float volume = 0;
     for (ColliderRecord* s : b.solids) {
@@ -511,6 +512,7 @@ void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
       inertia = {std::max(m[0][0], 1e-7f), std::max(m[1][1], 1e-7f), std::max(m[2][2], 1e-7f)};
     }
     rb.inertiaTensor_ = inertia;
+    b.massKnown = true;
   }
   btRigidBody& body = *b.body;
   b.kinematic = rb.isKinematic;

@@ -66,6 +66,7 @@ struct BodyRecord {
   Vector3 scale{1, 1, 1};
   uint32_t layers = 0;  // layers of its solid parts
   Vector3 shapeCenter;  // centre of the solid parts by volume (local)
+  bool massKnown = false;  // the automatic inertia has been worked out once
   Vector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
   // Velocities going into the solver this step, for the relative velocity of contacts.
   Vector3 velocityIn, angularIn;

@@ -205,3 +205,43 @@ TEST_F(PhysicsBody, WorldsArePerEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+using PhysicsSmash = testing_support::WorldTest;
+
+TEST_F(PhysicsSmash, ABodyTurnedTriggerKeepsItsMassPropertiesAndPassesThrough) {
+  // A car whose body box sits above its origin, held on the road, then flung as a smash does.
+  auto& car = GameObject::Create("Car");
+  auto& box = AddBox(car, {2, 1.5f, 4}, {0, 0.75f, 0});
+  auto& rb = car.AddComponent<Rigidbody>();
+  rb.SetMass(1000);
+  rb.maxAngularVelocity = 2.5f;
+  rb.useGravity = false;
+  rb.constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;
+  Box("Truck", {0, 1, 6}, {3, 3, 3});
+  Step(engine());
+  Vector3 inertia = rb.inertiaTensor();
+  box.isTrigger = true;
+  rb.constraints = None;
+  rb.AddForceAtPosition({0, 60, 90}, car.transform().position(), ForceMode::VelocityChange);
+  Step(engine());
+  EXPECT_EQ(rb.centerOfMass(), Vector3(0, 0.75f, 0));
+  EXPECT_EQ(rb.inertiaTensor(), inertia);
+  EXPECT_NEAR(rb.velocity().z, 90, 1e-2f);
+  EXPECT_NEAR(rb.angularVelocity().magnitude(), 2.5f, 1e-3f);  // spun about the old centre, capped
+  Step(engine(), 10);
+  EXPECT_GT(car.transform().position().z, 10.0f);  // straight through the truck
+  // Solid again later: it stops at what it meets.
+  box.isTrigger = false;
+  rb.SetVelocity({});
+  rb.SetAngularVelocity({});
+  car.transform().SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+  rb.SetVelocity({0, 0, 10});
+  Step(engine(), 30);
+  EXPECT_LT(car.transform().position().z, 3.0f);
+}
+
+}  // namespace
