@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 // Colliders: joining the world, their world box and casts against one collider.
 #include "platform/physics.h"
 #include "platform/physics_geometry.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {

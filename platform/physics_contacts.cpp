@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/physics_convert.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {

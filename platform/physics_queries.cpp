@@ -4,6 +4,7 @@
 
 #include "platform/physics.h"
 #include "platform/physics_geometry.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>

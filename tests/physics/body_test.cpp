@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/physics_scene.h"
+#include "platform/physics_world.h"
 
 namespace {
 
@@ -196,12 +197,15 @@ TEST_F(PhysicsBody, WorldsArePerEngine) {
   rb.SetVelocity({0, 0, 1});
   Physics::SetGravity({0, -1, 0});
   Step(engine(), 2);
+  EXPECT_EQ(engine().GetService<PhysicsWorld>().stepCount(), 2);
   Restart();
+  EXPECT_EQ(engine().FindService<PhysicsWorld>(), nullptr);  // made again by the first body
   EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
   Rigidbody& again = Body("Car", {0, 0, 0});
   again.useGravity = true;
   Step(engine(), 50);
   EXPECT_NEAR(again.velocity().y, -9.81f, 1e-3f);
+  EXPECT_EQ(engine().GetService<PhysicsWorld>().stepCount(), 50);
 }
 
 }  // namespace
