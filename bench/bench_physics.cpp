@@ -97,7 +97,10 @@ void BM_EndlessStep(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_EndlessStep)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EndlessStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_FortyOneBoxesInContact(benchmark::State& state) {
   Engine engine;
@@ -114,7 +117,10 @@ void BM_FortyOneBoxesInContact(benchmark::State& state) {
   for (int i = 0; i < 50; ++i) engine.Frame(0.02);  // settle
   for (auto _ : state) engine.Frame(0.02);
 }
-BENCHMARK(BM_FortyOneBoxesInContact)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FortyOneBoxesInContact)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // The same frame with no physics at all, to tell the world's share from the frame loop's.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -23,9 +23,13 @@ struct ContactEvent {
   int first, count;
 };
 
-bool Before(const PairRec& x, const PairRec& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+bool Before(const PairRec& x, const PairRec& y) {
+  return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
 
-Rigidbody* BodyOf(const Collider& c) { return c.attachedRigidbody(); }
+Rigidbody* BodyOf(const Collider& c) {
+  return c.attachedRigidbody();
+}
 
 // The behaviours a collider's callbacks reach: those on its object, then those on its
 // body's object when that is another one. The physics components themselves never listen.
@@ -38,7 +42,8 @@ void CollectReceivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
     }
   };
   collect(c.gameObject());
-  if (Rigidbody* rb = BodyOf(c); rb && &rb->gameObject() != &c.gameObject()) collect(rb->gameObject());
+  if (Rigidbody* rb = BodyOf(c); rb && &rb->gameObject() != &c.gameObject())
+    collect(rb->gameObject());
 }
 
 }  // namespace
@@ -49,7 +54,8 @@ ColliderRecord* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIn
   if (o->getUserIndex() != kBodyObject) return nullptr;
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
   if (b->solids.empty()) return nullptr;
-  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) return b->solids[childIndex];
+  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
+    return b->solids[childIndex];
   return b->solids[0];
 }
 
@@ -57,7 +63,8 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::ReceiversOf(Collider& c) {
   if (ColliderRecord* r = c.record_) {
     auto key = [](const GameObject& go) {
       auto& list = go.components();
-      return (static_cast<uint64_t>(list.size()) << 40) ^ (list.empty() ? 0 : list.back()->instanceId());
+      return (static_cast<uint64_t>(list.size()) << 40) ^
+             (list.empty() ? 0 : list.back()->instanceId());
     };
     Rigidbody* rb = r->body ? r->body->rb : nullptr;
     uint64_t k0 = key(c.gameObject());
@@ -115,7 +122,9 @@ void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
   });
   for (size_t i = 0; i < contacts_.size();) {
     size_t j = i;
-    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a && contacts_[j].b == contacts_[i].b) ++j;
+    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a &&
+           contacts_[j].b == contacts_[i].b)
+      ++j;
     PairRec pair;
     pair.a = contacts_[i].a;
     pair.b = contacts_[i].b;
@@ -192,7 +201,8 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
   std::sort(current.begin(), current.end(), Before);
   std::vector<ContactEvent> events;
   auto add = [&events](Phase phase, const PairRec& p) {
-    events.push_back({phase, p.trigger, Ref<Collider>(p.ca), Ref<Collider>(p.cb), p.first, p.count});
+    events.push_back(
+        {phase, p.trigger, Ref<Collider>(p.ca), Ref<Collider>(p.cb), p.first, p.count});
   };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < current.size()) {
@@ -230,7 +240,8 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
       }
     Vector3 at = c.contacts.empty() ? self.transform().position() : c.contacts[0].point;
     auto velocityAt = [at](Rigidbody* rb) {
-      if (!rb || !rb->record_ || !rb->record_->body) return rb ? rb->GetPointVelocity(at) : Vector3::zero();
+      if (!rb || !rb->record_ || !rb->record_->body)
+        return rb ? rb->GetPointVelocity(at) : Vector3::zero();
       const BodyRecord& b = *rb->record_;
       Vector3 com = Vec(b.body->getWorldTransform().getOrigin());
       return b.velocityIn + Vector3::Cross(b.angularIn, at - com);
@@ -254,9 +265,12 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
     if (e.trigger) {
       auto send = [&e, &deliver](Collider& self, Collider& other) {
         deliver(self, [&](Behaviour& r) {
-          if (e.phase == Phase::Enter) r.OnTriggerEnter(other);
-          else if (e.phase == Phase::Stay) r.OnTriggerStay(other);
-          else r.OnTriggerExit(other);
+          if (e.phase == Phase::Enter)
+            r.OnTriggerEnter(other);
+          else if (e.phase == Phase::Stay)
+            r.OnTriggerStay(other);
+          else
+            r.OnTriggerExit(other);
         });
       };
       if (heardA) send(*a, *b);
@@ -265,9 +279,12 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
     }
     auto send = [&e, &deliver, &c](Collider& self) {
       deliver(self, [&](Behaviour& r) {
-        if (e.phase == Phase::Enter) r.OnCollisionEnter(c);
-        else if (e.phase == Phase::Stay) r.OnCollisionStay(c);
-        else r.OnCollisionExit(c);
+        if (e.phase == Phase::Enter)
+          r.OnCollisionEnter(c);
+        else if (e.phase == Phase::Stay)
+          r.OnCollisionStay(c);
+        else
+          r.OnCollisionExit(c);
       });
     };
     if (heardA) {

@@ -13,7 +13,9 @@ float UsableEdge(float e) {
 }
 }  // namespace
 
-Vector3 UsableSize(Vector3 s) { return {UsableEdge(s.x), UsableEdge(s.y), UsableEdge(s.z)}; }
+Vector3 UsableSize(Vector3 s) {
+  return {UsableEdge(s.x), UsableEdge(s.y), UsableEdge(s.z)};
+}
 
 bool IsUsableSize(Vector3 s) {
   return s.isFinite() && s.x >= kMinBoxSize && s.y >= kMinBoxSize && s.z >= kMinBoxSize;
@@ -34,7 +36,8 @@ Obb Obb::Make(Vector3 center, Quaternion rotation, Vector3 half) {
 Bounds Obb::aabb() const {
   Vector3 e;
   for (int i = 0; i < 3; ++i)
-    e[i] = std::fabs(axis[0][i]) * half.x + std::fabs(axis[1][i]) * half.y + std::fabs(axis[2][i]) * half.z;
+    e[i] = std::fabs(axis[0][i]) * half.x + std::fabs(axis[1][i]) * half.y +
+           std::fabs(axis[2][i]) * half.z;
   Bounds b;
   b.center = center;
   b.extents = e;
@@ -53,7 +56,8 @@ Vector3 Obb::ClosestPoint(Vector3 p) const {
 
 Obb WorldBox(const Transform& t, Vector3 center, Vector3 size) {
   Vector3 s = t.lossyScale();
-  Vector3 scaled = Vector3::Scale(UsableSize(size), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  Vector3 scaled =
+      Vector3::Scale(UsableSize(size), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
   return Obb::Make(t.TransformPoint(center), t.rotation(), scaled * 0.5f);
 }
 

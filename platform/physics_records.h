@@ -56,13 +56,13 @@ struct BodyRecord {
   bool inWorld = false;
   uint64_t chain = 0;  // signature after the world last wrote the pose
   Vector3 scale{1, 1, 1};
-  uint32_t layers = 0;  // layers of its solid parts
-  Vector3 shapeCenter;  // centre of the solid parts by volume (local)
+  uint32_t layers = 0;     // layers of its solid parts
+  Vector3 shapeCenter;     // centre of the solid parts by volume (local)
   bool massKnown = false;  // the automatic inertia has been worked out once
   Vector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
   // Velocities going into the solver this step, for the relative velocity of contacts.
   Vector3 velocityIn, angularIn;
-  Vector3 hold;  // centre of mass before the step, for frozen position axes
+  Vector3 hold;            // centre of mass before the step, for frozen position axes
   Vector3 objectPosition;  // the body object's pose after the step
   Quaternion objectRotation;
   // A kinematic move requested through MovePosition/MoveRotation, written back after the step.

@@ -1,5 +1,5 @@
-#include "platform/physics_records.h"
 #include "platform/physics_world.h"
+#include "platform/physics_records.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -31,7 +31,9 @@ bool PartsMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
   return !gStepping->PairIgnored(a->collider->instanceId(), b->collider->instanceId());
 }
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vector3 a, Vector3 b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 std::string Describe(Vector3 v) {
   char buf[96];
@@ -44,7 +46,8 @@ bool Finite(Quaternion q) {
 }
 
 Vector3 FactorsOf(unsigned constraints, unsigned x, unsigned y, unsigned z) {
-  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
+  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f,
+          constraints & z ? 0.0f : 1.0f};
 }
 
 std::unique_ptr<btBoxShape> MakeBox(Vector3 half, ColliderRecord* owner) {
@@ -85,7 +88,8 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
     }
     if (!anyLayer) return false;
     if (a.single && b.single &&
-        w_.settings_.PairIgnored(a.single->collider->instanceId(), b.single->collider->instanceId()))
+        w_.settings_.PairIgnored(a.single->collider->instanceId(),
+                                 b.single->collider->instanceId()))
       return false;
     return true;
   }
@@ -125,8 +129,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
   // Gravity and drag are applied by the world itself, before Bullet's step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
@@ -137,7 +141,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   gCompoundChildShapePairCallback = &PartsMeet;
   gCompoundCompoundChildShapePairCallback = &PartsMeet;
   filterVersion_ = settings_.filterVersion();
-  system_ = engine_.AddSystem(SystemPhase::FixedStep, [this] { Step(engine_.time().fixedDeltaTime); });
+  system_ =
+      engine_.AddSystem(SystemPhase::FixedStep, [this] { Step(engine_.time().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -241,7 +246,8 @@ void PhysicsWorld::Sync() {
   }
   for (auto& b : bodies_) {
     Transform& t = b->rb->transform();
-    if (!b->shapeDirty && ChainSignature(&t, nullptr) != b->chain && !Same(t.lossyScale(), b->scale))
+    if (!b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
+        !Same(t.lossyScale(), b->scale))
       b->shapeDirty = true;
     if (b->shapeDirty) {
       // Scale or parts changed: every solid part's pose relative to the body is read again.
@@ -281,8 +287,9 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
   if (body) {
-    auto at = std::lower_bound(body->members.begin(), body->members.end(), &c,
-                               [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    auto at = std::lower_bound(
+        body->members.begin(), body->members.end(), &c,
+        [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
     body->members.insert(at, &c);
     body->shapeDirty = true;
   }
@@ -291,16 +298,17 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
 void PhysicsWorld::WarnPose(ColliderRecord& c) {
   if (c.warnedPose) return;
   c.warnedPose = true;
-  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name +
-                    "' has a position or rotation that is not a finite number; it stays where it was");
+  Debug::LogWarning(
+      "BoxCollider on '" + c.collider->gameObject().name +
+      "' has a position or rotation that is not a finite number; it stays where it was");
 }
 
 void PhysicsWorld::WarnSize(ColliderRecord& c) {
   Vector3 size = c.collider->shapeSize();
   if (IsUsableSize(size) || Same(size, c.warnedSize)) return;
   c.warnedSize = size;
-  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name + "' has size " + Describe(size) +
-                    "; using " + Describe(UsableSize(size)));
+  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name + "' has size " +
+                    Describe(size) + "; using " + Describe(UsableSize(size)));
 }
 
 void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
@@ -320,7 +328,8 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   bool trigger = col.isTrigger;
   const Transform* stop = c.body ? &c.body->rb->transform() : nullptr;
   uint64_t chain = ChainSignature(&t, stop);
-  if (chain == c.chain && trigger == c.trigger && Same(center, c.center) && Same(size, c.size)) return;
+  if (chain == c.chain && trigger == c.trigger && Same(center, c.center) && Same(size, c.size))
+    return;
   if (chain != c.chain) {
     // Moved, or maybe moved to another parent: check which body it belongs to.
     BodyRecord* before = c.body;
@@ -438,15 +447,18 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   if (!rb.customCenterOfMass_) rb.centerOfMass_ = b.shapeCenter;
   Vector3 com = rb.centerOfMass_;
   btCollisionShape* shape = nullptr;
-  bool plainBox = b.solids.size() == 1 && (b.solids[0]->localPosition - com).sqrMagnitude() < 1e-12f &&
+  bool plainBox = b.solids.size() == 1 &&
+                  (b.solids[0]->localPosition - com).sqrMagnitude() < 1e-12f &&
                   std::fabs(b.solids[0]->localRotation.w) > 1.0f - 1e-7f;
   if (plainBox) {
     b.compound.reset();
     shape = b.solids[0]->shape.get();
   } else {
-    b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 1, static_cast<int>(b.solids.size()));
+    b.compound =
+        std::make_unique<btCompoundShape>(b.solids.size() > 1, static_cast<int>(b.solids.size()));
     for (ColliderRecord* s : b.solids)
-      b.compound->addChildShape(btTransform(Bt(s->localRotation), Bt(s->localPosition - com)), s->shape.get());
+      b.compound->addChildShape(btTransform(Bt(s->localRotation), Bt(s->localPosition - com)),
+                                s->shape.get());
     shape = b.compound.get();
   }
   if (!b.body) {
@@ -471,7 +483,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
   } else {
-    rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name + "': ignored a pose that is not a finite number");
+    rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name +
+                       "': ignored a pose that is not a finite number");
     rot = Quat(b.body->getWorldTransform().getRotation());
     at = Vec(b.body->getWorldTransform().getOrigin()) - rot * com;
   }
@@ -498,7 +511,8 @@ void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
       for (ColliderRecord* s : b.solids) {
         Vector3 h = Vec(s->shape->getHalfExtentsWithMargin());
         float mi = rb.mass_ * (8 * h.x * h.y * h.z) / volume;
-        Vector3 d3{mi / 3 * (h.y * h.y + h.z * h.z), mi / 3 * (h.x * h.x + h.z * h.z), mi / 3 * (h.x * h.x + h.y * h.y)};
+        Vector3 d3{mi / 3 * (h.y * h.y + h.z * h.z), mi / 3 * (h.x * h.x + h.z * h.z),
+                   mi / 3 * (h.x * h.x + h.y * h.y)};
         Vector3 axes[3] = {s->localRotation * Vector3::right(), s->localRotation * Vector3::up(),
                            s->localRotation * Vector3::forward()};
         Vector3 d = s->localPosition - b.shapeCenter;
@@ -562,7 +576,8 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
     if (pos.isFinite() && Finite(rot)) {
       pose = btTransform(Bt(rot), Bt(pos + rot * com));
     } else {
-      rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name + "': ignored a pose that is not a finite number");
+      rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name +
+                         "': ignored a pose that is not a finite number");
     }
   }
   b.kinematicMove = false;
@@ -606,7 +621,8 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
   v = Vector3::Scale(v, b.linearFactor);
   w = Vector3::Scale(w, b.angularFactor);
   if (!v.isFinite() || !w.isFinite()) {
-    rb.WarnOnce(16, "Rigidbody on '" + rb.gameObject().name + "': velocity is not a finite number; stopping it");
+    rb.WarnOnce(16, "Rigidbody on '" + rb.gameObject().name +
+                        "': velocity is not a finite number; stopping it");
     v = w = Vector3::zero();
   }
   body.setLinearVelocity(Bt(v));
@@ -647,8 +663,9 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   if (wf.sqrMagnitude() > maxW * maxW) wf = wf.normalized() * maxW;
   if (!Same(vf, v) || !Same(wf, w)) fix = true;
   if (!pos.isFinite() || !Finite(rot) || !vf.isFinite() || !wf.isFinite()) {
-    rb.WarnOnce(32, "Rigidbody on '" + rb.gameObject().name + "': the step gave a pose that is not a finite number; "
-                "keeping the last one");
+    rb.WarnOnce(32, "Rigidbody on '" + rb.gameObject().name +
+                        "': the step gave a pose that is not a finite number; "
+                        "keeping the last one");
     pos = b.hold;
     rot = t.rotation();
     vf = wf = Vector3::zero();

@@ -44,7 +44,6 @@ struct PairRec {
   int first = 0, count = 0;  // its points in the step's contact list
 };
 
-
 }  // namespace physics_detail
 
 class PhysicsWorld : public Service {
@@ -113,7 +112,7 @@ class PhysicsWorld : public Service {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders_;  // by serial
   std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;         // by serial
-  std::vector<physics_detail::PairRec> pairs_;  // touching last step, sorted
+  std::vector<physics_detail::PairRec> pairs_;        // touching last step, sorted
   std::vector<physics_detail::ContactRec> contacts_;  // this step's points
   int pendingResolve_ = 0;
   std::vector<Ref<Behaviour>> spareReceivers_;

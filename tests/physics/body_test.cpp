@@ -18,8 +18,8 @@ TEST_F(PhysicsBody, ForceModesScaleWithMassAsTheirNamesSay) {
     float expected;  // velocity after one step of AddForce(10) along x
   };
   const Case cases[] = {
-      {ForceMode::VelocityChange, 1, 10},  {ForceMode::VelocityChange, 250, 10},
-      {ForceMode::Impulse, 1, 10},         {ForceMode::Impulse, 4, 2.5f},
+      {ForceMode::VelocityChange, 1, 10},    {ForceMode::VelocityChange, 250, 10},
+      {ForceMode::Impulse, 1, 10},           {ForceMode::Impulse, 4, 2.5f},
       {ForceMode::Force, 2, 10 * 0.02f / 2}, {ForceMode::Acceleration, 50, 10 * 0.02f},
   };
   float x = 0;
@@ -29,7 +29,8 @@ TEST_F(PhysicsBody, ForceModesScaleWithMassAsTheirNamesSay) {
     rb.AddForce({10, 0, 0}, c.mode);
     EXPECT_EQ(rb.velocity(), Vector3::zero()) << "applied at the step, not at once";
     Step(engine());
-    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode) << " mass " << c.mass;
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f)
+        << static_cast<int>(c.mode) << " mass " << c.mass;
   }
 }
 
@@ -62,7 +63,8 @@ TEST_F(PhysicsBody, MaximumAngularVelocityCapsSpin) {
   rb.AddTorque({0, 100, 0}, ForceMode::VelocityChange);
   Step(engine());
   EXPECT_NEAR(rb.angularVelocity().magnitude(), 2.5f, 1e-4f);
-  EXPECT_GT(Quaternion::Angle(Quaternion::identity(), rb.rotation()), 2.5f * 0.02f * Mathf::Rad2Deg * 0.9f);
+  EXPECT_GT(Quaternion::Angle(Quaternion::identity(), rb.rotation()),
+            2.5f * 0.02f * Mathf::Rad2Deg * 0.9f);
 }
 
 TEST_F(PhysicsBody, FrozenAxesHoldUnderImpactsAndCanBeLifted) {
@@ -80,7 +82,7 @@ TEST_F(PhysicsBody, FrozenAxesHoldUnderImpactsAndCanBeLifted) {
     ASSERT_NEAR(car.angularVelocity().x, 0, 1e-6f);
     ASSERT_NEAR(car.angularVelocity().z, 0, 1e-6f);
   }
-  EXPECT_GT(car.velocity().x, 0.5f);  // pushed sideways
+  EXPECT_GT(car.velocity().x, 0.5f);                                           // pushed sideways
   EXPECT_GT(Quaternion::Angle(Quaternion::identity(), car.rotation()), 1.0f);  // yaw stays free
   // Lifted at run time: gravity takes it.
   car.constraints = None;
@@ -107,7 +109,8 @@ TEST_F(PhysicsBody, CentreOfMassAndInertiaComeFromTheBoxesAndCanBeSet) {
   Vector3 t = rb.inertiaTensor();
   float m = rb.mass();
   rb.SetInertiaTensor(t + Vector3(d.sqrMagnitude() - d.x * d.x, d.sqrMagnitude() - d.y * d.y,
-                                  d.sqrMagnitude() - d.z * d.z) * m);
+                                  d.sqrMagnitude() - d.z * d.z) *
+                              m);
   EXPECT_NEAR(rb.inertiaTensor().x, 17 + 12 * 0.25f, 1e-3f);
   EXPECT_NEAR(rb.inertiaTensor().y, 20, 1e-3f);
   Step(engine());
@@ -167,22 +170,26 @@ TEST_F(PhysicsBody, GameMovesOfTheTransformTeleportTheBody) {
 TEST_F(PhysicsBody, BadInputWarnsAndNothingTurnsNaN) {
   Rigidbody& rb = Body("Player", {0, 0, 0}, {1, 1, 1}, 2);
   rb.SetMass(0);
-  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': mass 0 is not a positive number; keeping 2", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': mass 0 is not a positive number; keeping 2",
+                            LogLevel::Warning));
   EXPECT_EQ(rb.mass(), 2);
   rb.AddForce({NAN, 0, 0});
   rb.AddForce({0, INFINITY, 0}, ForceMode::VelocityChange);
   rb.AddTorque({NAN, 0, 0});
   rb.SetVelocity({NAN, 1, 1});
-  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a force that is not a finite number", LogLevel::Warning));
-  EXPECT_TRUE(
-      log_.Contains("Rigidbody on 'Player': ignored a velocity that is not a finite number", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a force that is not a finite number",
+                            LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a velocity that is not a finite number",
+                            LogLevel::Warning));
   // A flat and an inside-out box: warned once each, widened, and the world carries on.
   auto& flat = Box("Flat", {0, 3, 3}, {1, 0, 1});
   auto& inverted = Box("Inverted", {0, 0, 6}, {-2, 1, 1});
   rb.SetVelocity({0, 0, 5});
   Step(engine(), 60);
-  EXPECT_TRUE(log_.Contains("BoxCollider on 'Flat' has size (1, 0, 1); using (1, 0.001, 1)", LogLevel::Warning));
-  EXPECT_TRUE(log_.Contains("BoxCollider on 'Inverted' has size (-2, 1, 1); using (2, 1, 1)", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("BoxCollider on 'Flat' has size (1, 0, 1); using (1, 0.001, 1)",
+                            LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("BoxCollider on 'Inverted' has size (-2, 1, 1); using (2, 1, 1)",
+                            LogLevel::Warning));
   EXPECT_EQ(log_.Count(LogLevel::Warning), 5);
   EXPECT_TRUE(rb.position().isFinite());
   EXPECT_TRUE(rb.velocity().isFinite());

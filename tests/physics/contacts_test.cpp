@@ -38,7 +38,8 @@ TEST_F(PhysicsContacts, NormalsPointFromTheOtherBodyTowardsTheReceiver) {
   EXPECT_GT(front.velocity().z, 0.5f);
   EXPECT_LT(r->collision.impulse.z, 0.0f);
   EXPECT_GT(f->collision.impulse.z, 0.0f);
-  // The other (front) moved slower than the rear before the hit: relative velocity is -z for the rear.
+  // The other (front) moved slower than the rear before the hit: relative velocity is -z for the
+  // rear.
   EXPECT_LT(r->collision.relativeVelocity.z, -1.0f);
 }
 
@@ -83,7 +84,8 @@ TEST_F(PhysicsContacts, CallbacksReachTheColliderObjectAndTheBodyObject) {
   ASSERT_NE(carLog.First("enter"), nullptr);
   ASSERT_NE(shellLog.First("enter"), nullptr);
   EXPECT_EQ(carLog.First("enter")->other, "Wall");
-  EXPECT_EQ(carLog.First("enter")->collision.contacts[0].thisCollider, shell.GetComponent<BoxCollider>());
+  EXPECT_EQ(carLog.First("enter")->collision.contacts[0].thisCollider,
+            shell.GetComponent<BoxCollider>());
   EXPECT_LT(carLog.First("enter")->collision.contacts[0].normal.z, -0.9f);
   // The wall stopped the body; the child moved with it.
   EXPECT_LT(car.transform().position().z, 1.6f);
@@ -163,7 +165,9 @@ TEST_F(PhysicsContacts, CallbackOrderIsStable) {
   std::vector<std::string> order;
   struct Tell : Behaviour {
     std::vector<std::string>* out = nullptr;
-    void OnCollisionStay(const Collision& c) override { out->push_back(name() + "<" + c.gameObject->name); }
+    void OnCollisionStay(const Collision& c) override {
+      out->push_back(name() + "<" + c.gameObject->name);
+    }
   };
   for (int i = 0; i < 3; ++i) {
     Rigidbody& rb = Body("Crate" + std::to_string(i), {i * 2.0f, 0.5f, 0});
@@ -237,7 +241,9 @@ TEST_F(PhysicsCallbacks, ObjectsMayLeaveInsideTheirCallbacks) {
   // A wall that removes its own collider when hit.
   auto& wall = Box("Wall", {0, 0, 8}, {4, 4, 1});
   struct Crumble : Behaviour {
-    void OnCollisionEnter(const Collision&) override { GetComponent<BoxCollider>()->SetEnabled(false); }
+    void OnCollisionEnter(const Collision&) override {
+      GetComponent<BoxCollider>()->SetEnabled(false);
+    }
   };
   wall.AddComponent<Crumble>();
   car.SetVelocity({0, 0, 10});
@@ -247,7 +253,7 @@ TEST_F(PhysicsCallbacks, ObjectsMayLeaveInsideTheirCallbacks) {
   EXPECT_EQ(carLog.Count("trigger-exit"), 0);
   EXPECT_EQ(GameObject::Find("Coin0"), nullptr);
   EXPECT_EQ(carLog.Count("enter"), 1);
-  EXPECT_LT(car.position().z, 7.6f);  // the hit stopped it at the wall
+  EXPECT_LT(car.position().z, 7.6f);                           // the hit stopped it at the wall
   EXPECT_FALSE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, 11));  // and the wall's collider is gone
 }
 
@@ -258,10 +264,12 @@ TEST_F(PhysicsCallbacks, APoseThatIsNotANumberStaysOutOfTheWorld) {
   post.transform().SetPosition({NAN, 0, 5});
   car.transform().SetPosition({0, INFINITY, 0});
   Step(engine(), 5);
-  EXPECT_TRUE(log_.Contains("BoxCollider on 'Post' has a position or rotation that is not a finite number; it stays "
-                            "where it was",
+  EXPECT_TRUE(log_.Contains(
+      "BoxCollider on 'Post' has a position or rotation that is not a finite number; it stays "
+      "where it was",
+      LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Car': ignored a pose that is not a finite number",
                             LogLevel::Warning));
-  EXPECT_TRUE(log_.Contains("Rigidbody on 'Car': ignored a pose that is not a finite number", LogLevel::Warning));
   EXPECT_TRUE(car.velocity().isFinite());
   EXPECT_TRUE(car.position().isFinite());
   // The post stays where it was as far as the world goes.
