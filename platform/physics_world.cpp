@@ -172,9 +172,15 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
   bodies_.push_back(std::move(rec));
-  // Colliders below it may belong to it now.
-  resolveAll_ = true;
+  // Colliders on its object and below may belong to it now.
+  MarkForResolve(rb.transform());
   ++pendingResolve_;
+}
+
+void PhysicsWorld::MarkForResolve(Transform& t) {
+  for (auto& comp : t.gameObject().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_) c->record_->needsResolve = true;
+  for (Transform* child : t.children()) MarkForResolve(*child);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -184,6 +190,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   for (ColliderRecord* c : b->members) {
     c->body = nullptr;
     c->childIndex = -1;
+    c->chain = ~c->chain;
     c->needsResolve = true;
     ++pendingResolve_;
   }
@@ -230,15 +237,11 @@ void PhysicsWorld::DropPairsOf(uint64_t serial) {
 // ---- keeping Bullet in step with the scene ----
 
 void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
-  if (pendingResolve_ > 0 || resolveAll_ || b.shapeDirty) Sync();
+  if (pendingResolve_ > 0 || b.shapeDirty) Sync();
 }
 
 void PhysicsWorld::Sync() {
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
-  if (resolveAll_) {
-    for (auto& c : colliders_) c->needsResolve = true;
-    resolveAll_ = false;
-  }
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
     if (c->needsResolve) Resolve(*c);

@@ -74,6 +74,7 @@ class PhysicsWorld : public Service {
   class Filter;
 
   void Resolve(physics_detail::ColliderRecord& c);
+  void MarkForResolve(Transform& t);
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
   void BuildStatic(physics_detail::ColliderRecord& c);
@@ -101,7 +102,6 @@ class PhysicsWorld : public Service {
   int steps_ = 0;
   uint64_t nextSerial_ = 1;
   uint64_t filterVersion_ = 0;
-  bool resolveAll_ = false;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
