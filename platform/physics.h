@@ -183,6 +183,7 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinit
 std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                    float maxDistance = Mathf::Infinity, int layerMask = -1,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+// Every collider overlapping the box (a mask of -1 takes every layer).
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
                                   Quaternion orientation = Quaternion::identity(),
                                   int layerMask = -1,

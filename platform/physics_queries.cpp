@@ -28,10 +28,9 @@ int QueryMask(int layerMask) {
 }
 
 template <class F>
-void ForEachQueried(int layerMask, QueryTriggerInteraction q, F&& fn) {
+void ForEachQueried(int mask, QueryTriggerInteraction q, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
-  int mask = QueryMask(layerMask);
   bool triggers = HitsTriggers(q);
   w->ForEachCollider([&](const ColliderRecord& r) {
     Collider& c = *r.collider;
@@ -63,7 +62,7 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
                                    int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> hits;
   Ray ray{origin, direction};
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
   });
@@ -77,7 +76,7 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
              QueryTriggerInteraction q) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
         (!found || h.distance < hit.distance)) {

@@ -92,9 +92,11 @@ TEST_F(PhysicsQueries, OverlapBoxAndBounds) {
   Bounds bb = b.GetComponent<BoxCollider>()->bounds();
   EXPECT_NEAR(bb.extents.x, std::sqrt(2.0f), 1e-4f);
   EXPECT_NEAR(bb.extents.y, 1, 1e-4f);
+  a.layer = 2;  // box queries take every layer unless masked
   auto hits = Physics::OverlapBox({2.5f, 0, 0}, {1.6f, 0.5f, 0.5f});
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0], a.GetComponent<BoxCollider>());
+  EXPECT_EQ(Physics::OverlapBox({2.5f, 0, 0}, {1.6f, 0.5f, 0.5f}, Quaternion::identity(), 1).size(), 1u);
   hits = Physics::OverlapBox({2.5f, 0, 0}, {1.4f, 0.5f, 0.5f});
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0], b.GetComponent<BoxCollider>());  // only B's corner reaches in
