@@ -1,5 +1,6 @@
 // After each step: which colliders touch or overlap, and the callbacks that follow.
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/physics_convert.h"
 #include "platform/physics_records.h"
@@ -32,13 +33,16 @@ Rigidbody* BodyOf(const Collider& c) {
 }
 
 // The behaviours a collider's callbacks reach: those on its object, then those on its
-// body's object when that is another one. The physics components themselves never listen.
+// body's object when that is another one. The physics components themselves never listen
+// (a game class built on them still does).
 void CollectReceivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
   out.clear();
   auto collect = [&out](GameObject& go) {
     for (auto& comp : go.components()) {
       auto* b = dynamic_cast<Behaviour*>(comp.get());
-      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) out.emplace_back(b);
+      if (!b) continue;
+      const std::type_info& type = typeid(*b);
+      if (type != typeid(BoxCollider) && type != typeid(Rigidbody)) out.emplace_back(b);
     }
   };
   collect(c.gameObject());
