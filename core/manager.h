@@ -14,6 +14,9 @@ class Manager : public engine::Behaviour {
     return engine::FindObjectOfType<T>();
   }
 
+  // The registered instance only, without a search (safe while the scene is torn down).
+  static T* Registered() { return instance.get(); }
+
   void Awake() override { instance = static_cast<T*>(this); }
   // Clears whatever is registered, as the original did: a second instance dying unregisters
   // the first.
