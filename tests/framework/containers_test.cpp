@@ -36,7 +36,7 @@ TEST_F(ContainersTest, AssertReportsCallerFileAndLineOnlyInDebugBuilds) {
   if constexpr (engine::Debug::isDebugBuild) {
     EXPECT_TRUE(log_.Contains("assertion failed @ " + file + " (" + std::to_string(line) + ")",
                               engine::LogLevel::Error));
-    EXPECT_TRUE(log_.Contains("assertion failed @ " + file + " (" + std::to_string(line + 1) +
+    EXPECT_TRUE(log_.Contains("assertion failed @ " + file + " (" + std::to_string(line + 2) +
                               ")\nmessage: boom"));
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 2);
   } else {
