@@ -26,7 +26,6 @@ using Orn::Math::OrnVector3;
 constexpr float kWorld = 2400.0f;  // -1200 .. 1200 on x and z
 constexpr int kObjects = 10000;
 
-
 // One level (one engine, one root): 10 000 scattered objects and a 200-piece loop track.
 struct LevelFixture {
   engine::Engine engine;
@@ -95,7 +94,9 @@ struct LevelFixture {
     manager = &engine::GameObject::Create("Tokens").AddComponent<Orn::Level::TokensManager>();
   }
 
-  size_t QuadTree(size_t i) const { return root->Query(queries[i % queries.size()], "cars", -1).size(); }
+  size_t QuadTree(size_t i) const {
+    return root->Query(queries[i % queries.size()], "cars", -1).size();
+  }
   size_t BruteForce(size_t i) const {
     const OrnBounds& q = queries[i % queries.size()];
     std::vector<LevelObject*> out;
@@ -124,7 +125,9 @@ void BM_LevelQuery_BruteForce(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelQuery_BruteForce)->Repetitions(9)->ReportAggregatesOnly(true);
 
-LevelFixture& Track() { return Level(); }
+LevelFixture& Track() {
+  return Level();
+}
 
 void BM_GetToken_WithStartToken(benchmark::State& state) {
   auto& f = Track();
@@ -133,7 +136,8 @@ void BM_GetToken_WithStartToken(benchmark::State& state) {
   for (auto _ : state) {
     size_t k = i++ % f.points.size();
     // As a car tracked frame to frame: the previous piece is the start.
-    bool found = f.manager->GetToken(f.points[k], f.tokens[(k + f.tokens.size() - 1) % f.tokens.size()], hit);
+    bool found = f.manager->GetToken(f.points[k],
+                                     f.tokens[(k + f.tokens.size() - 1) % f.tokens.size()], hit);
     benchmark::DoNotOptimize(found);
   }
 }
@@ -179,19 +183,22 @@ int main(int argc, char** argv) {
     }
   double quad = MedianNs([&](size_t i) { return level.QuadTree(i); });
   double brute = MedianNs([&](size_t i) { return level.BruteForce(i); }, 15, 200);
-  std::printf("LevelRoot::Query, %d objects, 1%% boxes: quadtree %.0f ns, brute force %.0f ns, "
-              "ratio %.1fx (target >= 10x)\n",
-              kObjects, quad, brute, brute / quad);
+  std::printf(
+      "LevelRoot::Query, %d objects, 1%% boxes: quadtree %.0f ns, brute force %.0f ns, "
+      "ratio %.1fx (target >= 10x)\n",
+      kObjects, quad, brute, brute / quad);
   auto& track = Track();
   Orn::Level::TokensManager::TokenHit hit;
   size_t n = track.tokens.size();
   double withStart = MedianNs([&](size_t i) {
     return size_t(track.manager->GetToken(track.points[i % n], track.tokens[(i + n - 1) % n], hit));
   });
-  double without = MedianNs([&](size_t i) { return size_t(track.manager->GetToken(track.points[i % n], hit)); });
-  std::printf("TokensManager::GetToken, %zu-token loop: with start token %.0f ns, without %.0f ns, "
-              "ratio %.1fx\n",
-              n, withStart, without, without / withStart);
+  double without =
+      MedianNs([&](size_t i) { return size_t(track.manager->GetToken(track.points[i % n], hit)); });
+  std::printf(
+      "TokensManager::GetToken, %zu-token loop: with start token %.0f ns, without %.0f ns, "
+      "ratio %.1fx\n",
+      n, withStart, without, without / withStart);
   benchmark::Shutdown();
   return 0;
 }

@@ -43,7 +43,8 @@ class FSM {
         engine::Debug::LogError(text.str());
         return;
       }
-      states.emplace(key, State<T, K>{key, std::move(onEnter), std::move(onExec), std::move(onExit)});
+      states.emplace(key,
+                     State<T, K>{key, std::move(onEnter), std::move(onExec), std::move(onExit)});
     }
 
     // None while no state is current.

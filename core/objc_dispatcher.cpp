@@ -26,7 +26,9 @@ void ObjCDispatcher::RegisterEvent(const std::string& name, Callback callback) {
   events[name] = std::move(callback);
 }
 
-void ObjCDispatcher::RemoveEvent(const std::string& name) { events.erase(name); }
+void ObjCDispatcher::RemoveEvent(const std::string& name) {
+  events.erase(name);
+}
 
 void ObjCDispatcher::dispatch(const std::string& message) {
   auto bar = message.find('|');
@@ -35,7 +37,7 @@ void ObjCDispatcher::dispatch(const std::string& message) {
   if (bar != std::string::npos) payload = message.substr(bar + 1);
   auto it = events.find(name);
   if (it == events.end()) return;  // unregistered events are dropped
-  auto callback = it->second;  // the callback may replace or remove itself
+  auto callback = it->second;      // the callback may replace or remove itself
   callback(payload);
 }
 

@@ -38,8 +38,10 @@ void Signal::RemoveMatching(engine::GameObject* gameObject, const std::string* m
   for (int i = static_cast<int>(targets.size()) - 1; i >= 0; --i) {
     const SignalTarget& t = targets[i];
     if (t.gameObject.get() != gameObject || (method && t.method != *method)) continue;
-    if (invokeDepth > 0) indicesToRemove.push_back(i);
-    else targets.erase(targets.begin() + i);
+    if (invokeDepth > 0)
+      indicesToRemove.push_back(i);
+    else
+      targets.erase(targets.begin() + i);
   }
 }
 
@@ -47,7 +49,9 @@ void Signal::RemoveTarget(engine::GameObject* gameObject, const std::string& met
   RemoveMatching(gameObject, &method);
 }
 
-void Signal::RemoveTarget(engine::GameObject* gameObject) { RemoveMatching(gameObject, nullptr); }
+void Signal::RemoveTarget(engine::GameObject* gameObject) {
+  RemoveMatching(gameObject, nullptr);
+}
 
 void Signal::RemoveAllTargets() {
   ApplyPendingRemovals();
@@ -86,7 +90,8 @@ Signal Signal::FromJson(const engine::Json& json,
   for (const engine::Json& t : *it) {
     if (!t.is_object()) continue;
     SignalTarget target;
-    if (auto m = t.find("method"); m != t.end() && m->is_string()) target.method = m->get<std::string>();
+    if (auto m = t.find("method"); m != t.end() && m->is_string())
+      target.method = m->get<std::string>();
     if (auto g = t.find("gameObject"); g != t.end() && g->is_string()) {
       std::string path = g->get<std::string>();
       target.gameObject = resolve ? resolve(path) : engine::GameObject::Find(path);

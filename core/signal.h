@@ -54,8 +54,9 @@ class Signal {
   engine::Json ToJson() const;
   // Objects are found by path in the running scene unless `resolve` is given; a target whose
   // object is gone loads as a missing reference and receives nothing.
-  static Signal FromJson(const engine::Json& json,
-                         const std::function<engine::GameObject*(const std::string&)>& resolve = {});
+  static Signal FromJson(
+      const engine::Json& json,
+      const std::function<engine::GameObject*(const std::string&)>& resolve = {});
 
  private:
   void Send(const std::any& value);

@@ -4,23 +4,27 @@ namespace Orn::Talvo {
 
 using engine::NativeBridge;
 
-engine::NativeResult AlertViewBindings::AlertBox(const std::string& title, const std::string& message) {
+engine::NativeResult AlertViewBindings::AlertBox(const std::string& title,
+                                                 const std::string& message) {
   return NativeBridge::Call(kClass, "open", title, message, "OK", nullptr, 0, true);
 }
 
-engine::NativeResult AlertViewBindings::AlertBox(const std::string& title, const std::string& message,
+engine::NativeResult AlertViewBindings::AlertBox(const std::string& title,
+                                                 const std::string& message,
                                                  const std::string& button) {
   return NativeBridge::Call(kClass, "open", title, message, button, nullptr, 0, true);
 }
 
-engine::NativeResult AlertViewBindings::AlertBox(const std::string& title, const std::string& message,
+engine::NativeResult AlertViewBindings::AlertBox(const std::string& title,
+                                                 const std::string& message,
                                                  const std::string& button,
                                                  const std::vector<std::string>& otherButtons) {
   return NativeBridge::Call(kClass, "open", title, message, button, otherButtons,
                             static_cast<int>(otherButtons.size()), true);
 }
 
-engine::NativeResult AlertViewBindings::AlertBox(const std::string& title, const std::string& message,
+engine::NativeResult AlertViewBindings::AlertBox(const std::string& title,
+                                                 const std::string& message,
                                                  const std::string& button,
                                                  const std::vector<std::string>& otherButtons,
                                                  bool pause) {

@@ -36,8 +36,10 @@ void TimeManager::Update() {
 void TimeManager::OnApplicationPause(bool paused) {
   bool old = appIsPaused;
   appIsPaused = paused;
-  if (!old && paused) masterSource->Pause();
-  else if (old && !paused) masterSource->Resume();
+  if (!old && paused)
+    masterSource->Pause();
+  else if (old && !paused)
+    masterSource->Resume();
 }
 
 void TimeManager::OnApplicationFocus(bool focused) {
@@ -45,8 +47,10 @@ void TimeManager::OnApplicationFocus(bool focused) {
   if (!managefocus || engine::Application::platform() == engine::RuntimePlatform::Android) return;
   bool old = appIsFocused;
   appIsFocused = focused;
-  if (old && !focused) masterSource->Pause();
-  else if (!old && focused) masterSource->Resume();
+  if (old && !focused)
+    masterSource->Pause();
+  else if (!old && focused)
+    masterSource->Resume();
 }
 
 void TimeManager::OnGamePaused() {

@@ -9,7 +9,9 @@
 namespace Orn::Core {
 
 namespace {
-float RealTime() { return engine::Time::realtimeSinceStartup(); }
+float RealTime() {
+  return engine::Time::realtimeSinceStartup();
+}
 }  // namespace
 
 bool TimeSource::IsMaster() const {

@@ -17,7 +17,9 @@ class Checkline : public engine::Behaviour {
 
   Checkline();
   // The local direction the segment runs along.
-  Math::OrnVector3 parallelAxis() const { return Math::OrnVector3::Cross(upAxis, perpendicularAxis); }
+  Math::OrnVector3 parallelAxis() const {
+    return Math::OrnVector3::Cross(upAxis, perpendicularAxis);
+  }
 };
 
 }  // namespace Orn::Level

@@ -13,7 +13,8 @@ using ClipStatus = Math::OrnMath::ClipStatus;
 std::shared_ptr<LevelCell> LevelCell::Build(const OrnBounds& bounds, int depth, bool horizontal) {
   auto root = std::make_shared<LevelCell>(bounds);
   struct Step {
-    static void Split(const std::shared_ptr<LevelCell>& cell, int level, int depth, bool horizontal) {
+    static void Split(const std::shared_ptr<LevelCell>& cell, int level, int depth,
+                      bool horizontal) {
       if (level >= depth - 1) return;
       const OrnVector3 mn = cell->bounds.min, mx = cell->bounds.max, c = cell->bounds.Center();
       OrnVector3 size = cell->bounds.Size();
@@ -124,7 +125,8 @@ void LevelCell::RecurseQuery(const OrnBounds& bbox, ClipStatus status, const std
   for (LevelObject* obj : objects) {
     if (mask != -1 && (obj->LayersMask() & mask) == 0) continue;
     if (category && obj->Category() != *category) continue;
-    if (status == ClipStatus::Overlapping && bbox.Clip(obj->Bounds()) == ClipStatus::Outside) continue;
+    if (status == ClipStatus::Overlapping && bbox.Clip(obj->Bounds()) == ClipStatus::Outside)
+      continue;
     results.push_back(obj);
   }
   for (auto& child : children) child->RecurseQuery(bbox, status, category, mask, results);

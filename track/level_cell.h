@@ -36,7 +36,8 @@ class LevelCell : public std::enable_shared_from_this<LevelCell> {
   void NotifyObjectLayersMask(const LevelObject& obj, int oldMask, int newMask);
   // category null = any; mask -1 = any.
   void RecurseQuery(const Math::OrnBounds& bbox, Math::OrnMath::ClipStatus status,
-                    const std::string* category, int mask, std::vector<LevelObject*>& results) const;
+                    const std::string* category, int mask,
+                    std::vector<LevelObject*>& results) const;
 
   // A quadtree of `depth` levels split in the horizontal (x, z) or vertical (x, y) plane.
   static std::shared_ptr<LevelCell> Build(const Math::OrnBounds& bounds, int depth,

@@ -31,8 +31,8 @@ OrnBounds LevelObject::ComputeWorldBounds() const {
   OrnVector3 first = m.MultiplyPoint({-half.x, -half.y, -half.z});
   OrnBounds b(first, first);
   for (int i = 1; i < 8; ++i)
-    b.Encapsulate(m.MultiplyPoint({i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                   i & 4 ? half.z : -half.z}));
+    b.Encapsulate(m.MultiplyPoint(
+        {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z}));
   return b;
 }
 

@@ -22,7 +22,8 @@ void TexShiftManager::Awake() {
 void TexShiftManager::OnDestroy() {
   for (auto& d : texShiftDescs)
     if (d.material) d.material->textureOffset = {0, 0};
-  Core::Asserts::Assert(instance == this, "destroying a TexShiftManager that is not the registered one");
+  Core::Asserts::Assert(instance == this,
+                        "destroying a TexShiftManager that is not the registered one");
   instance.reset();
 }
 

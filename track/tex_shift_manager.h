@@ -15,7 +15,7 @@ class TexShiftManager : public engine::Behaviour {
  public:
   struct TexShiftDesc {
     engine::MaterialRef material;
-    float dt = 1;  // game seconds per shift step
+    float dt = 1;                 // game seconds per shift step
     engine::Vector2 shift{1, 0};  // offset change per step
     bool smooth = true;
   };

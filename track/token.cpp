@@ -33,15 +33,19 @@ void Token::LinkToTrack(std::shared_ptr<TrackBranch> branch, int index) {
 
 float Token::Length() const {
   switch (type) {
-    case TokenType::Rect: return lengthOrRadius;
-    case TokenType::Curve: return arcAngle * OrnMath::Deg2Rad * lengthOrRadius;
+    case TokenType::Rect:
+      return lengthOrRadius;
+    case TokenType::Curve:
+      return arcAngle * OrnMath::Deg2Rad * lengthOrRadius;
   }
   return 0;
 }
 
 void Token::SetLength(float value) {
-  if (type == TokenType::Rect) lengthOrRadius = value;
-  else if (type == TokenType::Curve) arcAngle = value / (lengthOrRadius * OrnMath::Deg2Rad);
+  if (type == TokenType::Rect)
+    lengthOrRadius = value;
+  else if (type == TokenType::Curve)
+    arcAngle = value / (lengthOrRadius * OrnMath::Deg2Rad);
 }
 
 OrnVector3 Token::Center() const {
@@ -53,8 +57,8 @@ OrnVector3 Token::Center() const {
 void Token::TokenToWorld(float l, float t, OrnVector3& position, OrnVector3& tangent) const {
   switch (type) {
     case TokenType::Rect: {
-      OrnVector3 local = OrnVector3::Right() * (width * t * 0.5f) +
-                         OrnVector3::Forward() * (lengthOrRadius * l);
+      OrnVector3 local =
+          OrnVector3::Right() * (width * t * 0.5f) + OrnVector3::Forward() * (lengthOrRadius * l);
       position = matWorld.MultiplyPoint(local);
       tangent = matWorld.MultiplyVector(OrnVector3::Forward());
       return;
@@ -103,8 +107,9 @@ OrnBounds Token::ComputeBounds() const {
   switch (type) {
     case TokenType::Rect: {
       float hw = width / 2;
-      for (OrnVector3 corner : {OrnVector3(-hw, 0, 0), OrnVector3(hw, 0, 0),
-                                OrnVector3(-hw, 0, lengthOrRadius), OrnVector3(hw, 0, lengthOrRadius)})
+      for (OrnVector3 corner :
+           {OrnVector3(-hw, 0, 0), OrnVector3(hw, 0, 0), OrnVector3(-hw, 0, lengthOrRadius),
+            OrnVector3(hw, 0, lengthOrRadius)})
         points.push_back(matWorld.MultiplyPoint(corner));
       break;
     }

@@ -20,7 +20,8 @@ void TokensManager::Awake() {
 }
 
 void TokensManager::OnDestroy() {
-  Core::Asserts::Assert(instance == this, "destroying a TokensManager that is not the registered one");
+  Core::Asserts::Assert(instance == this,
+                        "destroying a TokensManager that is not the registered one");
   instance.reset();
 }
 

@@ -7,8 +7,8 @@ namespace Orn::UI {
 void UICollectionNode::LateUpdate() {
   UIScreen s = UIScreen::Current();
   engine::Vector3 p = transform().position();
-  collection->SetTransform(Math::OrnMatrix4x4::TRS({p.x * s.width, p.y * s.height, p.z},
-                                                   transform().rotation(), Math::OrnVector3::One()));
+  collection->SetTransform(Math::OrnMatrix4x4::TRS(
+      {p.x * s.width, p.y * s.height, p.z}, transform().rotation(), Math::OrnVector3::One()));
 }
 
 }  // namespace Orn::UI

@@ -6,7 +6,8 @@ namespace Orn::UI {
 
 std::shared_ptr<UIOverlayButton> UIOverlayManager::CreateButton(int elementCount) {
   auto b = std::make_shared<UIOverlayButton>();
-  for (int i = 0; i < elementCount; ++i) b->elements.push_back(std::make_shared<UIOverlayElement>());
+  for (int i = 0; i < elementCount; ++i)
+    b->elements.push_back(std::make_shared<UIOverlayElement>());
   buttons.push_back(b);
   return b;
 }

@@ -25,7 +25,8 @@ engine::Vector2 UIVector2::ToPixels(const UIScreen& s) const {
 }
 
 UIVector2 UIVector2::FromPixels(engine::Vector2 p, const UIScreen& s) {
-  return {(1.0f / s.width) * std::nearbyint(p.x - s.x0), (1.0f / s.height) * std::nearbyint(p.y - s.y0)};
+  return {(1.0f / s.width) * std::nearbyint(p.x - s.x0),
+          (1.0f / s.height) * std::nearbyint(p.y - s.y0)};
 }
 
 engine::Vector2 UIVector2::AsVector2Offset(const UIScreen& s) const {

@@ -19,8 +19,9 @@ OrnClip::Vertex OrnClip::Vertex::Merge(const Vertex& p, const Vertex& q, float r
   return v;
 }
 
-bool OrnClip::ClipPolygon(std::span<const OrnVector3> vertices, std::span<const OrnPlane> clipPlanes,
-                          std::vector<Vertex>& output, int offset, int count) {
+bool OrnClip::ClipPolygon(std::span<const OrnVector3> vertices,
+                          std::span<const OrnPlane> clipPlanes, std::vector<Vertex>& output,
+                          int offset, int count) {
   std::vector<Vertex> polygon;
   polygon.reserve(count);
   for (int i = 0; i < count; ++i) polygon.emplace_back(offset + i);

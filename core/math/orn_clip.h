@@ -38,7 +38,8 @@ class Vector2Mix : public SumMix<engine::Vector2> {};
 template <class T, class M>
 struct OrnMix {
   static inline const M m{};
-  static T Mix(std::span<const T> values, std::span<const int> indices, std::span<const float> ratios) {
+  static T Mix(std::span<const T> values, std::span<const int> indices,
+               std::span<const float> ratios) {
     return m.Mix(values, indices, ratios);
   }
 };
@@ -64,10 +65,11 @@ class OrnClip {
 
   // Clips vertices[offset .. offset + count - 1] (closed) and appends the result to
   // `output`; true when at least one vertex remains.
-  static bool ClipPolygon(std::span<const OrnVector3> vertices, std::span<const OrnPlane> clipPlanes,
-                          std::vector<Vertex>& output, int offset, int count);
-  static bool ClipPolygon(std::span<const OrnVector3> vertices, std::span<const OrnPlane> clipPlanes,
-                          std::vector<Vertex>& output) {
+  static bool ClipPolygon(std::span<const OrnVector3> vertices,
+                          std::span<const OrnPlane> clipPlanes, std::vector<Vertex>& output,
+                          int offset, int count);
+  static bool ClipPolygon(std::span<const OrnVector3> vertices,
+                          std::span<const OrnPlane> clipPlanes, std::vector<Vertex>& output) {
     return ClipPolygon(vertices, clipPlanes, output, 0, static_cast<int>(vertices.size()));
   }
 };

@@ -50,7 +50,8 @@ OrnMatrix4x4 OrnMatrix4x4::operator*(const OrnMatrix4x4& o) const {
   OrnMatrix4x4 r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j] + m[i][3] * o.m[3][j];
+      r.m[i][j] =
+          m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j] + m[i][3] * o.m[3][j];
   return r;
 }
 

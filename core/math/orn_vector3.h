@@ -39,7 +39,9 @@ struct OrnVector3 {
     return m > 0 ? *this / m : Zero();
   }
 
-  static constexpr float Dot(OrnVector3 a, OrnVector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr float Dot(OrnVector3 a, OrnVector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+  }
   static constexpr OrnVector3 Cross(OrnVector3 a, OrnVector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
@@ -50,6 +52,8 @@ struct OrnVector3 {
     return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
   }
 };
-inline constexpr OrnVector3 operator*(float s, OrnVector3 v) { return v * s; }
+inline constexpr OrnVector3 operator*(float s, OrnVector3 v) {
+  return v * s;
+}
 
 }  // namespace Orn::Math

@@ -35,7 +35,8 @@ class ChecklinesTest : public testing_support::WorldTest {
     car->transform().SetParent(&level->transform());
     car->transform().SetPosition(carStart);
     car->AddComponent<engine::MeshRenderer>();
-    LevelObject& obj = movable ? car->AddComponent<MovableLevelObject>() : car->AddComponent<LevelObject>();
+    LevelObject& obj =
+        movable ? car->AddComponent<MovableLevelObject>() : car->AddComponent<LevelObject>();
     obj.layersMask = 1;
     car->AddComponent<engine::Behaviour>().OnMessage("OnCheckline", [this](const std::any& m) {
       auto msg = std::any_cast<ChecklinesManager::Message>(m);

@@ -82,7 +82,8 @@ TEST(OrnClipTest, GrowsBeyondTheInputSize) {
   std::vector<Vertex> out;
   ASSERT_TRUE(OrnClip::ClipPolygon(tri, planes, out));
   EXPECT_EQ(out.size(), 16u);
-  for (auto& v : out) EXPECT_NEAR(Pos(v, tri).Magnitude(), 2.0f / std::cos(3.14159265f / 16), 1e-3f);
+  for (auto& v : out)
+    EXPECT_NEAR(Pos(v, tri).Magnitude(), 2.0f / std::cos(3.14159265f / 16), 1e-3f);
 }
 
 // Property: the clipped polygon covers exactly the points of the input that every plane
@@ -109,7 +110,8 @@ TEST(OrnClipTest, KeepsExactlyTheHalfPlaneRegion) {
     }
     std::vector<OrnPlane> planes;
     for (int k = 0, m = 1 + int(rng() % 4); k < m; ++k)
-      planes.emplace_back(OrnVector3(u(rng), u(rng), u(rng)), OrnVector3(3 * u(rng), 0, 3 * u(rng)));
+      planes.emplace_back(OrnVector3(u(rng), u(rng), u(rng)),
+                          OrnVector3(3 * u(rng), 0, 3 * u(rng)));
     std::vector<Vertex> out;
     bool kept = OrnClip::ClipPolygon(poly, planes, out);
     std::vector<OrnVector3> clipped;

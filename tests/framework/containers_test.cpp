@@ -19,7 +19,9 @@ class Solo : public Manager<Solo> {};
 
 class ContainersTest : public testing_support::WorldTest {
  protected:
-  Node& MakeNode(const std::string& name) { return engine::GameObject::Create(name).AddComponent<Node>(); }
+  Node& MakeNode(const std::string& name) {
+    return engine::GameObject::Create(name).AddComponent<Node>();
+  }
   std::vector<std::string> Names(const IntrusiveList<Node>& list) {
     std::vector<std::string> out;
     for (Node& n : list) out.push_back(n.name());

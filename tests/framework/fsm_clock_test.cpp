@@ -110,7 +110,7 @@ TEST_F(ClockTest, ManagerTicksClocksAndTellsTheLevelOnAppPause) {
   engine().NotifyPause(true);
   EXPECT_TRUE(tm.MasterSource()->IsPaused());
   EXPECT_EQ(engine::Time::timeScale(), 0);
-  engine().NotifyPause(true);  // same state again: nothing
+  engine().NotifyPause(true);   // same state again: nothing
   engine().NotifyFocus(false);  // phones ignore focus
   engine().NotifyPause(false);
   EXPECT_FALSE(tm.MasterSource()->IsPaused());
@@ -150,10 +150,10 @@ TEST_F(ClockTest, TransitionsRunExitThenEnter) {
   m.SetState(2);  // the same key: a full transition
   m.SetState(7);  // unknown
   m.Update();
-  EXPECT_EQ(m.calls, (std::vector<std::string>{
-                         "enter 1 state=1 prev=-", "exit 1 state=1 prev=1", "enter 2 state=2 prev=1",
-                         "exec 2 state=2 prev=1", "exit 2 state=2 prev=2", "enter 2 state=2 prev=2",
-                         "exit 2 state=2 prev=2"}));
+  EXPECT_EQ(m.calls, (std::vector<std::string>{"enter 1 state=1 prev=-", "exit 1 state=1 prev=1",
+                                               "enter 2 state=2 prev=1", "exec 2 state=2 prev=1",
+                                               "exit 2 state=2 prev=2", "enter 2 state=2 prev=2",
+                                               "exit 2 state=2 prev=2"}));
   EXPECT_FALSE(m.GetState().has_value());
   EXPECT_EQ(m.PrevState(), 2);
   m.Add(1);  // duplicate: rejected, the first stays
@@ -164,8 +164,10 @@ TEST_F(ClockTest, UiControllerRunsTheCurrentStatesGuiPass) {
   Orn::UI::UIController c(std::make_shared<TimeSource>());
   std::vector<int> gui;
   auto none = [](Orn::UI::UIController&, float) {};
-  c.AddState(1, none, none, [&](Orn::UI::UIController&, float) { gui.push_back(1); }, none);
-  c.AddState(2, none, none, [&](Orn::UI::UIController&, float) { gui.push_back(2); }, none);
+  c.AddState(
+      1, none, none, [&](Orn::UI::UIController&, float) { gui.push_back(1); }, none);
+  c.AddState(
+      2, none, none, [&](Orn::UI::UIController&, float) { gui.push_back(2); }, none);
   c.GUIUpdate();
   c.SetState(1);
   c.GUIUpdate();

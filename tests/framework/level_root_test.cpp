@@ -200,11 +200,13 @@ TEST_F(LevelRootTest, QueryMatchesBruteForceOnRandomBoxes) {
     const LevelCell* c = stack.back();
     stack.pop_back();
     preorder[c] = int(preorder.size());
-    for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it) stack.push_back(it->get());
+    for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it)
+      stack.push_back(it->get());
   }
   auto orderKey = [&](LevelObject* o) {
     const auto& list = o->Cell()->Objects();
-    return std::pair(preorder[o->Cell()], int(std::find(list.begin(), list.end(), o) - list.begin()));
+    return std::pair(preorder[o->Cell()],
+                     int(std::find(list.begin(), list.end(), o) - list.begin()));
   };
   int nonEmpty = 0;
   for (int q = 0; q < 3000; ++q) {

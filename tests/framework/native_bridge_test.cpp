@@ -18,13 +18,14 @@ class NativeBridgeTest : public testing_support::WorldTest {
     engine::NativeArgs args;
   };
   void Capture(const std::string& cls, bool fail = false) {
-    engine::NativeBridge::RegisterClass(cls, [this, cls, fail](const std::string& m, const engine::NativeArgs& a) {
-      calls.push_back({cls, m, a});
-      engine::NativeResult r;
-      r.ok = !fail;
-      r.error = fail ? "no dialog" : "";
-      return r;
-    });
+    engine::NativeBridge::RegisterClass(
+        cls, [this, cls, fail](const std::string& m, const engine::NativeArgs& a) {
+          calls.push_back({cls, m, a});
+          engine::NativeResult r;
+          r.ok = !fail;
+          r.error = fail ? "no dialog" : "";
+          return r;
+        });
   }
   ~NativeBridgeTest() override {
     engine::NativeBridge::UnregisterClass(AlertViewBindings::kClass);
@@ -37,7 +38,9 @@ TEST_F(NativeBridgeTest, DispatchSplitsAtTheFirstBar) {
   ObjCDispatcher* d = ObjCDispatcher::Instance();
   std::vector<std::string> got;
   auto record = [&](const std::string& tag) {
-    return [&got, tag](const std::optional<std::string>& p) { got.push_back(tag + ":" + (p ? "[" + *p + "]" : "none")); };
+    return [&got, tag](const std::optional<std::string>& p) {
+      got.push_back(tag + ":" + (p ? "[" + *p + "]" : "none"));
+    };
   };
   d->RegisterEvent("login", record("login"));
   d->RegisterEvent("refresh", record("first"));
@@ -83,7 +86,8 @@ TEST_F(NativeBridgeTest, BindingsCallTheJavaMethodsWithTheirArguments) {
   EXPECT_EQ(calls[0].method, "open");
   EXPECT_EQ(calls[0].args, (engine::NativeArgs{V("T"s), V("M"s), V("OK"s), V(), V(0), V(true)}));
   EXPECT_EQ(calls[1].args[2], V("Yes"s));
-  EXPECT_EQ(calls[2].args, (engine::NativeArgs{V("T"s), V("M"s), V("Yes"s), V(S{"No", "Later"}), V(2), V(true)}));
+  EXPECT_EQ(calls[2].args,
+            (engine::NativeArgs{V("T"s), V("M"s), V("Yes"s), V(S{"No", "Later"}), V(2), V(true)}));
   EXPECT_EQ(calls[3].args[5], V(0));  // the pause flag as an int
   EXPECT_EQ(calls[4].cls, LNBindings::kClass);
   EXPECT_EQ(calls[4].method, "cancelAllLocalNotifications");

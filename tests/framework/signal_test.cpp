@@ -21,7 +21,8 @@ class Recorder : public engine::Behaviour {
 
 class SignalTest : public testing_support::WorldTest {
  protected:
-  engine::GameObject& Receiver(const std::string& name, std::vector<std::string> handlers = {"A", "B"}) {
+  engine::GameObject& Receiver(const std::string& name,
+                               std::vector<std::string> handlers = {"A", "B"}) {
     engine::GameObject& go = engine::GameObject::Create(name);
     go.AddComponent<Recorder>(log, handlers);
     return go;
@@ -121,7 +122,7 @@ TEST_F(SignalTest, NestedInvocationKeepsTheOuterWalkGuarded) {
   again.AddComponent<engine::Behaviour>().OnMessage("Again", [&](const std::any&) {
     if (depth++ == 0) {
       s.Invoke();
-      s.RemoveTarget(&y);  // outer walk still running: deferred
+      s.RemoveTarget(&y);    // outer walk still running: deferred
       s.AddTarget(&y, "B");  // appended beyond the running walks
     }
   });

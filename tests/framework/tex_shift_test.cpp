@@ -22,7 +22,7 @@ TEST(TexShiftOffsets, StepsScalesAndWrap) {
   const Case cases[] = {
       {{0.25f, 0}, 1, true, {1, 1}, 3.5f, {0.875f, 0}},
       {{0.25f, 0}, 1, false, {1, 1}, 3.5f, {0.75f, 0}},
-      {{0.25f, 0.5f}, 1, true, {0, 1}, 3.5f, {0, 0.75f}},  // x scale 0: x stays put
+      {{0.25f, 0.5f}, 1, true, {0, 1}, 3.5f, {0, 0.75f}},   // x scale 0: x stays put
       {{-0.25f, 0}, 0.5f, false, {1, 1}, 1.2f, {0.5f, 0}},  // negative raw wraps into [0, 1)
   };
   for (const Case& c : cases) {

@@ -53,7 +53,9 @@ class TokensTest : public testing_support::WorldTest {
     a.nextLinks.emplace_back(&b);
     b.prevLinks.emplace_back(&a);
   }
-  TokensManager& Manager() { return engine::GameObject::Create("Tokens").AddComponent<TokensManager>(); }
+  TokensManager& Manager() {
+    return engine::GameObject::Create("Tokens").AddComponent<TokensManager>();
+  }
 
   engine::GameObject* level;
   LevelRoot* root;

@@ -34,7 +34,7 @@ TEST_F(UiTest, ScreenFractionConversions) {
   // Halves go to the even neighbour.
   UIScreen odd{5, 3, 0, 0};
   EXPECT_EQ(UIVector2(0.5f, 0.5f).AsVector2Offset(odd), engine::Vector2(2, 2));  // 2.5, 1.5
-  EXPECT_EQ(UIVector2(0.7f, 0.5f).ToPixels(odd), engine::Vector2(4, 2));        // 3.5, 1.5
+  EXPECT_EQ(UIVector2(0.7f, 0.5f).ToPixels(odd), engine::Vector2(4, 2));         // 3.5, 1.5
 
   auto& m = Overlay(1000, 500);
   m.customScreenRect = engine::Rect{100, 0, 800, 500};
@@ -133,7 +133,8 @@ TEST_F(PageTest, ShowOnAwakeSkipsTheFirstEnterOnly) {
   UIPage& other = Page("other");
   manager->GoToPage(&other);
   manager->GoToPage(&splash);
-  EXPECT_EQ(events, (std::vector<std::string>{"exit splash", "enter other", "exit other", "enter splash"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"exit splash", "enter other", "exit other", "enter splash"}));
 }
 
 TEST_F(PageTest, UnregisteredPagesHideTheCurrentOneAndShowNone) {
