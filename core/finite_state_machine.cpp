@@ -1,5 +1,7 @@
 #include "core/finite_state_machine.h"
 
+#include "core/asserts.h"
+
 namespace Orn::Core {
 
 namespace {
@@ -12,7 +14,11 @@ FiniteStateMachine::FSMObject::Function Sender(const std::string& message) {
 }  // namespace
 
 void FiniteStateMachine::Start() {
-  fsmObject = std::make_unique<FSMObject>(gameObject(), TimeManager::Instance()->MasterSource());
+  TimeManager* clock = TimeManager::Instance();
+  Asserts::Assert(clock != nullptr, "a FiniteStateMachine needs a TimeManager in the scene");
+  // Without one the machine still runs, on a clock nobody ticks (its time stays 0).
+  auto source = clock ? clock->MasterSource() : std::make_shared<TimeSource>();
+  fsmObject = std::make_unique<FSMObject>(gameObject(), std::move(source));
   for (const StateType& s : states)
     fsmObject->AddState(s.id, Sender(s.onEnterMessage), Sender(s.onExecMessage),
                         Sender(s.onExitMessage));

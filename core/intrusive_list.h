@@ -16,6 +16,9 @@ class IntrusiveListNode : public engine::Behaviour {
   engine::Ref<T> next;
 };
 
+namespace Orn::Core {
+
+// Node equality is the engine's: a destroyed node equals none.
 template <class T>
 class IntrusiveList {
  public:
@@ -38,7 +41,7 @@ class IntrusiveList {
 
   void Add(T& item) {
     if (!head) {
-      Orn::Core::Asserts::Assert(size == 0);
+      Asserts::Assert(size == 0);
       head = &item;
       tail = &item;
       item.previous.reset();
@@ -55,7 +58,7 @@ class IntrusiveList {
   bool Remove(T& item) {
     if (head == &item) {
       if (tail == &item) {
-        Orn::Core::Asserts::Assert(size == 1);
+        Asserts::Assert(size == 1);
         head.reset();
         tail.reset();
       } else {
@@ -95,8 +98,8 @@ class IntrusiveList {
   }
 
   void CopyTo(std::span<T*> array, int arrayIndex) const {
-    Orn::Core::Asserts::Assert(arrayIndex >= 0);
-    Orn::Core::Asserts::Assert(static_cast<int>(array.size()) - arrayIndex >= size);
+    Asserts::Assert(arrayIndex >= 0);
+    Asserts::Assert(static_cast<int>(array.size()) - arrayIndex >= size);
     if (arrayIndex < 0 || static_cast<int>(array.size()) - arrayIndex < size) return;
     int i = arrayIndex;
     for (T* n = head.get(); n; n = n->next.get()) array[i++] = n;
@@ -125,3 +128,5 @@ class IntrusiveList {
   engine::Ref<T> tail;
   int size = 0;
 };
+
+}  // namespace Orn::Core

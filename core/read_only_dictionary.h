@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+namespace Orn::Core {
 class NotSupportedError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
+}  // namespace Orn::Core
 
 template <class Map>
 class ReadOnlyDictionary {
@@ -63,6 +65,8 @@ class ReadOnlyDictionary {
   [[noreturn]] void Clear() { Fail(); }
 
  private:
-  [[noreturn]] static void Fail() { throw NotSupportedError("This dictionary is read-only"); }
+  [[noreturn]] static void Fail() {
+    throw Orn::Core::NotSupportedError("This dictionary is read-only");
+  }
   const Map& _dictionary;
 };

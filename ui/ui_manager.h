@@ -14,10 +14,10 @@ class UIManager : public Manager<UIManager> {
   // Leaves the shown page (onExit, hidden), then shows `page` if it is registered.
   void GoToPage(UIPage* page);
   UIPage* CurrentPage() const { return current.get(); }
-  const IntrusiveList<UIPage>& Pages() const { return pages; }
+  const Core::IntrusiveList<UIPage>& Pages() const { return pages; }
 
  private:
-  IntrusiveList<UIPage> pages;
+  Core::IntrusiveList<UIPage> pages;
   engine::Ref<UIPage> current;
 };
 

@@ -22,7 +22,7 @@ class ContainersTest : public testing_support::WorldTest {
   Node& MakeNode(const std::string& name) {
     return engine::GameObject::Create(name).AddComponent<Node>();
   }
-  std::vector<std::string> Names(const IntrusiveList<Node>& list) {
+  std::vector<std::string> Names(const Orn::Core::IntrusiveList<Node>& list) {
     std::vector<std::string> out;
     for (Node& n : list) out.push_back(n.name());
     return out;
@@ -47,7 +47,7 @@ TEST_F(ContainersTest, AssertReportsCallerFileAndLineOnlyInDebugBuilds) {
 }
 
 TEST_F(ContainersTest, ListAddRemoveKeepsBothDirectionsLinked) {
-  IntrusiveList<Node> list;
+  Orn::Core::IntrusiveList<Node> list;
   Node& a = MakeNode("a");
   Node& b = MakeNode("b");
   Node& c = MakeNode("c");
@@ -78,7 +78,7 @@ TEST_F(ContainersTest, ListAddRemoveKeepsBothDirectionsLinked) {
 }
 
 TEST_F(ContainersTest, ListTailRemovalClearAndCopy) {
-  IntrusiveList<Node> list;
+  Orn::Core::IntrusiveList<Node> list;
   Node& a = MakeNode("a");
   Node& b = MakeNode("b");
   list.Add(a);
@@ -155,11 +155,11 @@ TEST_F(ContainersTest, ReadOnlyDictionaryViewsTheLiveDictionaryAndRefusesWrites)
   try {
     view.Add("c", 3);
     FAIL();
-  } catch (const NotSupportedError& e) {
+  } catch (const Orn::Core::NotSupportedError& e) {
     EXPECT_STREQ(e.what(), "This dictionary is read-only");
   }
-  EXPECT_THROW(view.Remove("a"), NotSupportedError);
-  EXPECT_THROW(view.Clear(), NotSupportedError);
+  EXPECT_THROW(view.Remove("a"), Orn::Core::NotSupportedError);
+  EXPECT_THROW(view.Clear(), Orn::Core::NotSupportedError);
   EXPECT_EQ(owner.size(), 2u);
 }
 
