@@ -105,28 +105,27 @@ TEST_F(ContainersTest, ManagerGetFallsBackToASearchEveryTime) {
   Frames(1);
   EXPECT_EQ(Solo::Get(), nullptr);
 
-  // Added inside a build, so it is never woken and never registers: Get searches.
-  engine().BeginBuild();
+  // On an inactive object it is not woken, so it has not registered, and searches skip it.
   engine::GameObject& holder = engine::GameObject::Create("holder");
   holder.SetActive(false);
-  Solo& unregistered = holder.AddComponent<Solo>();
-  engine().EndBuild();
-  holder.SetActive(true);  // wakes it: now it registers
-  EXPECT_EQ(Solo::Get(), &unregistered);
+  Solo& later = holder.AddComponent<Solo>();
+  EXPECT_EQ(Solo::Get(), nullptr);
+  holder.SetActive(true);  // woken: now it registers
+  EXPECT_EQ(Solo::Registered(), &later);
 }
 
 TEST_F(ContainersTest, ManagerSearchIsRepeatedWhileNothingIsRegistered) {
-  engine::GameObject& first = engine::GameObject::Create("first");
-  first.SetActive(false);
-  Solo& s1 = first.AddComponent<Solo>();  // inactive: never woken, never registered
-  first.SetActive(true);
-  // Waking registered it; unregister by hand the way a destroyed twin would.
+  Solo& s1 = engine::GameObject::Create("first").AddComponent<Solo>();
+  engine::GameObject& first = s1.gameObject();
+  // A second instance takes the registration, and dying clears it for both.
   engine::GameObject& twin = engine::GameObject::Create("twin");
   Solo& s2 = twin.AddComponent<Solo>();
   EXPECT_EQ(Solo::Get(), &s2);
   engine::Destroy(&s2);
   Frames(1);
+  EXPECT_EQ(Solo::Registered(), nullptr);
   EXPECT_EQ(Solo::Get(), &s1);  // found by search, not registered
+  EXPECT_EQ(Solo::Registered(), nullptr);
   first.SetActive(false);
   EXPECT_EQ(Solo::Get(), nullptr);  // searched again: inactive objects are not found
 }
