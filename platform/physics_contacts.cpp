@@ -255,16 +255,21 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
   // Records of colliders that leave during the callbacks stay until the end (their
   // receiver lists are being walked); each list is walked by index as callbacks may add
   // components (the list itself is only gathered again between events).
-  auto deliver = [this](Collider& self, auto&& call) {
+  const ContactEvent* now = nullptr;
+  auto deliver = [this, &now](Collider& self, auto&& call) {
     const std::vector<Ref<Behaviour>>& list = ReceiversOf(self);
-    for (size_t k = 0; k < list.size(); ++k)
+    for (size_t k = 0; k < list.size(); ++k) {
+      // Either collider may have been destroyed outright by an earlier callback.
+      if (!now->a.get() || !now->b.get()) return;
       if (Behaviour* b = list[k].get(); b && b->isActiveAndEnabled()) call(*b);
+    }
   };
   dispatching_ = true;
   for (const ContactEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
+    now = &e;
     bool heardA = !ReceiversOf(*a).empty(), heardB = !ReceiversOf(*b).empty();
     if (e.trigger) {
       auto send = [&e, &deliver](Collider& self, Collider& other) {
