@@ -67,7 +67,10 @@ void GameplayController::Awake() {
 }
 
 void GameplayController::OnEnable() {
-  checkpointSubscription_ = Checkpoint::OnCheckpointPicked.Subscribe([this] { OnCheckpointPickedCallback(); });
+  Ref<GameplayController> self(this);
+  checkpointSubscription_ = Checkpoint::OnCheckpointPicked.Subscribe([self] {
+    if (self) self->OnCheckpointPickedCallback();
+  });
 }
 
 void GameplayController::OnDisable() {
