@@ -93,7 +93,7 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
 class UnitNetwork {
  public:
   static constexpr const char* kName = "NetworkA";
-  // The network's published test identifiers: always filled, never billed.
+  // The network's published test identifiers, for test builds.
   static constexpr const char* kTestAppId = "network-a-test-app";
   static constexpr const char* kTestInterstitialId = "network-a-test-interstitial";
   static constexpr const char* kTestBannerId = "network-a-test-banner";
@@ -150,10 +150,12 @@ class PlacementNetwork {
     AdFormat format;
     bool ready = false;
     bool loading = false;
+    int failures = 0;
   };
   Placement* Find(const std::string& id);
   const Placement* Find(const std::string& id) const;
   void StartLoad(Placement& p);
+  void Notify(const std::function<void(PlacementListener&)>& fn);
 
   AdService& service_;
   std::vector<PlacementListener*> listeners_;
