@@ -1,6 +1,8 @@
 // Lanes and the lane-command input.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "endless/input_manager.h"
 #include "endless/lane_manager.h"
 #include "support/world.h"
@@ -76,12 +78,17 @@ TEST_F(InputTest, HeldDirectionRepeatsEveryTenthOfASecondFromThePress) {
   input.Sample(kIdle, kPress, dt);
   EXPECT_TRUE(input.Right());
   EXPECT_FALSE(input.Left());
-  int repeats = 0;
-  for (int frame = 1; frame < 21; ++frame) {  // 0.35 s held in all
+  std::vector<int> repeatFrames;
+  for (int frame = 1; frame <= 21; ++frame) {  // 0.35 s held after the press
     input.Sample(kIdle, kHeld, dt);
-    repeats += input.Right();
+    if (input.Right()) repeatFrames.push_back(frame);
   }
-  EXPECT_EQ(repeats, 3);
+  // About every 0.1 s (six frames, seven when the float countdown lands a hair above 0).
+  ASSERT_EQ(repeatFrames.size(), 3u);
+  EXPECT_GE(repeatFrames[0], 6);
+  EXPECT_LE(repeatFrames[0], 7);
+  EXPECT_EQ(repeatFrames[1] - repeatFrames[0], repeatFrames[0]);
+  EXPECT_EQ(repeatFrames[2] - repeatFrames[1], repeatFrames[0]);
   input.Sample(kIdle, kRelease, dt);
   EXPECT_FALSE(input.Right());
 }
