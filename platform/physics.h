@@ -90,7 +90,8 @@ class Rigidbody : public Behaviour {
   void SetCenterOfMass(Vector3 local);
   void ResetCenterOfMass();
   Vector3 worldCenterOfMass() const;
-  // Diagonal, about the centre of mass; computed from the colliders unless set.
+  // Diagonal; computed from the colliders (about their own centre of mass, so moving the
+  // centre leaves it as it is) unless set.
   Vector3 inertiaTensor() const;
   void SetInertiaTensor(Vector3 tensor);
   void ResetInertiaTensor();
@@ -120,9 +121,9 @@ class Rigidbody : public Behaviour {
   Vector3 velocity_, angularVelocity_;
   Vector3 centerOfMass_, inertiaTensor_{1, 1, 1};
   bool customCenterOfMass_ = false, customInertia_ = false;
-  // Accumulated until the next step: force and torque (integrated over the step), and
-  // immediate changes of velocity and angular velocity.
-  Vector3 force_, torque_, deltaV_, deltaW_;
+  // Gathered until the next step: accelerations integrated over the step, and immediate
+  // changes of velocity and angular velocity.
+  Vector3 linearAcceleration_, angularAcceleration_, deltaV_, deltaW_;
   bool hasMovePosition_ = false, hasMoveRotation_ = false;
   Vector3 movePosition_;
   Quaternion moveRotation_;
@@ -141,13 +142,12 @@ class Collider : public Behaviour {
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
   Vector3 ClosestPoint(Vector3 worldPoint) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
-
- protected:
-  // Box in the collider's object frame (before its scale).
+  // The box in the collider's object frame (before its scale).
   virtual Vector3 shapeCenter() const = 0;
   virtual Vector3 shapeSize() const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class PhysicsWorld;
@@ -159,14 +159,12 @@ class BoxCollider : public Collider {
   Vector3 center;
   Vector3 size{1, 1, 1};
 
- protected:
   Vector3 shapeCenter() const override { return center; }
   Vector3 shapeSize() const override { return size; }
 };
 
 namespace Physics {
 inline constexpr int DefaultRaycastLayers = ~(1 << 2);
-inline constexpr int AllLayers = -1;
 Vector3 gravity();
 void SetGravity(Vector3 g);
 // Whether UseGlobal queries hit triggers (they do unless set off).
