@@ -13,49 +13,51 @@
 
 using namespace engine;
 
-namespace {
-
-int NearestLane(const std::vector<float>& laneX, float x) {
-  int best = 0;
-  for (int i = 1; i < static_cast<int>(laneX.size()); ++i)
-    if (std::fabs(laneX[i] - x) < std::fabs(laneX[best] - x)) best = i;
-  return best;
-}
-
-}  // namespace
-
 int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLane, Vector3 car, float carSpeedZ,
                                  const std::vector<Obstacle>& traffic, const std::vector<Reward>& rewards,
                                  float lookAhead, float sideClearance) {
   int n = static_cast<int>(laneX.size());
-  if (n == 0) return currentLane;
-  std::vector<float> gap(n, lookAhead);  // free road ahead per lane
+  if (n == 0 || currentLane < 0 || currentLane >= n) return currentLane;
+  // Mid-change: let the car settle on its lane before the next command.
+  if (std::fabs(car.x - laneX[currentLane]) > 1.0f) return currentLane;
+
+  // Seconds until the car reaches the nearest obstacle in each lane (capped), and whether a
+  // lane is taken beside the car for the time a change takes.
+  const float kHorizon = 4.0f;
+  std::vector<float> seconds(n, kHorizon);
   std::vector<bool> besideBlocked(n, false);
   for (const Obstacle& o : traffic) {
-    int lane = NearestLane(laneX, o.position.x);
     float dz = o.position.z - car.z;
-    if (dz > -sideClearance && dz < sideClearance) besideBlocked[lane] = true;
-    // Time to reach it counts more than metres: a slow car close ahead is the danger.
     float closing = std::max(carSpeedZ - o.speedZ, 1.0f);
-    if (dz > -2 && dz < lookAhead) gap[lane] = std::min(gap[lane], std::max(dz, 0.0f) * 30.0f / closing);
+    for (int lane = 0; lane < n; ++lane) {
+      // A car straddling two lanes during its own change occupies both.
+      if (std::fabs(o.position.x - laneX[lane]) > 2.8f) continue;
+      if (dz > -sideClearance && dz < sideClearance + closing * 0.6f) besideBlocked[lane] = true;
+      if (dz > -3 && dz < lookAhead) seconds[lane] = std::min(seconds[lane], std::max(dz - 5, 0.0f) / closing);
+    }
   }
-  std::vector<float> score(n, 0);
-  for (int i = 0; i < n; ++i) score[i] = std::min(gap[i], lookAhead);
+  std::vector<float> score(n);
+  for (int i = 0; i < n; ++i) score[i] = seconds[i] * 10;
   for (const Reward& r : rewards) {
     float dz = r.position.z - car.z;
-    if (dz < 2 || dz > lookAhead) continue;
-    int lane = NearestLane(laneX, r.position.x);
-    if (gap[lane] > dz + 10) score[lane] += r.value * 8;
+    if (dz < 3 || dz > lookAhead) continue;
+    for (int lane = 0; lane < n; ++lane)
+      if (std::fabs(r.position.x - laneX[lane]) < 1.0f && seconds[lane] * std::max(carSpeedZ, 1.0f) > dz + 8)
+        score[lane] += r.value * 3;
+  }
+  // A lane with open lanes beside it keeps more ways out.
+  std::vector<float> outlook(n);
+  for (int i = 0; i < n; ++i) {
+    float side = 0;
+    if (i > 0) side = std::max(side, score[i - 1]);
+    if (i < n - 1) side = std::max(side, score[i + 1]);
+    outlook[i] = score[i] + 0.3f * side;
   }
   int best = currentLane;
-  for (int i = 0; i < n; ++i) {
-    // Only lanes it can reach: every lane crossed on the way must be free beside the car.
-    bool reachable = true;
-    for (int j = std::min(i, currentLane); j <= std::max(i, currentLane); ++j)
-      if (j != currentLane && besideBlocked[j]) reachable = false;
-    if (!reachable) continue;
-    float penalty = 2.0f * std::abs(i - currentLane);
-    if (score[i] - penalty > score[best] - 2.0f * std::abs(best - currentLane) + 0.5f) best = i;
+  for (int step : {-1, 1}) {
+    int lane = currentLane + step;
+    if (lane < 0 || lane >= n || besideBlocked[lane]) continue;
+    if (outlook[lane] > outlook[best] + 2.0f) best = lane;
   }
   return best;
 }

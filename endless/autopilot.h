@@ -10,7 +10,7 @@ class Pickups;
 
 class EndlessAutopilot : public engine::Behaviour {
  public:
-  float lookAhead = 70;     // metres of road it reads ahead of the car
+  float lookAhead = 160;    // metres of road it reads ahead of the car
   float sideClearance = 7;  // metres a lane must be free beside the car to cross it
 
   // The lane it wants, from the lanes' x, the car's position and what lies ahead.

@@ -7,7 +7,10 @@ engine::Event<> Checkpoint::OnCheckpointPicked;
 
 void Checkpoint::OnTriggerEnter(engine::Collider& other) {
   if (!other.transform().root().gameObject().CompareTag("Player")) return;
-  if (auto* controller = GameplayController::Instance()) controller->AddGameplayTime(timeToAddInSeconds);
+  GameplayController* controller = GameplayController::Instance();
+  // A car still rolling after the end of the run earns no more time.
+  if (controller && controller->currentGameState == GameState::END) return;
+  if (controller) controller->AddGameplayTime(timeToAddInSeconds);
   // Not disarmed: each further entry before the gate is gone counts again.
   OnCheckpointPicked.Raise();
   engine::Destroy(gameObject(), destroyAfterSeconds);

@@ -60,6 +60,8 @@ void Pickups::Show(bool visible) {
 void Pickups::OnTriggerEnter(Collider& other) {
   if (!other.transform().root().gameObject().CompareTag("Player")) return;
   GameplayController* controller = GameplayController::Instance();
+  // Once the run is over nothing more is earned: the coins shown are the coins paid.
+  if (controller && controller->currentGameState == GameState::END) return;
   consumed = true;
   if (attractableWithMagnet) {
     isMoving = false;

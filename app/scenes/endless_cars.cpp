@@ -118,6 +118,8 @@ Prefab PlayerCar(int index) {
                   body.SetMass(1200);
                   // The car glides on its lanes: no road contact, so no friction to fight.
                   body.useGravity = false;
+                  // Lets the car roll out once the run is over and nothing pushes it any more.
+                  body.drag = 0.4f;
                   body.constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX |
                                      RigidbodyConstraints::FreezeRotationZ;
                   auto& box = root.AddComponent<BoxCollider>();
@@ -167,13 +169,14 @@ struct TrafficLook {
 };
 
 constexpr std::array<TrafficLook, 4> kTraffic{{
-    {"Sedan", {1.8f, 1.4f, 4.2f}, {0.75f, 0.75f, 0.8f, 1}, 60, 7},
-    {"Hatch", {1.7f, 1.5f, 3.8f}, {0.2f, 0.5f, 0.6f, 1}, 55, 6},
-    {"Van", {2.0f, 2.2f, 5.0f}, {0.95f, 0.95f, 0.95f, 1}, 50, 5},
-    {"Truck", {2.4f, 3.0f, 8.0f}, {0.6f, 0.3f, 0.15f, 1}, 45, 4},
+    {"Sedan", {1.8f, 1.4f, 4.2f}, {0.75f, 0.75f, 0.8f, 1}, 60, 5},
+    {"Hatch", {1.7f, 1.5f, 3.8f}, {0.2f, 0.5f, 0.6f, 1}, 55, 4},
+    {"Van", {2.0f, 2.2f, 5.0f}, {0.95f, 0.95f, 0.95f, 1}, 50, 4},
+    {"Truck", {2.4f, 3.0f, 8.0f}, {0.6f, 0.3f, 0.15f, 1}, 45, 3},
 }};
 
-Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity) {
+// Only lamps the player sees from behind carry a flare.
+Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity, bool flare = true) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&root.transform(), false);
   go.transform().SetLocalPosition(at);
@@ -182,8 +185,10 @@ Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, 
   light.color = color;
   light.intensity = intensity;
   light.range = 4;
-  go.AddComponent<LensFlare>();
-  go.AddComponent<Zt_LensFlare>();
+  if (flare) {
+    go.AddComponent<LensFlare>();
+    go.AddComponent<Zt_LensFlare>();
+  }
   return light;
 }
 
@@ -210,8 +215,8 @@ std::vector<TrafficTemplate> TrafficTemplates() {
                     car.maximumSpeed = look.maximumSpeed;
                     car.bodyCollider = &box;
                     float hx = look.size.x / 2 - 0.2f, hz = look.size.z / 2;
-                    car.headLights = {&Lamp(root, "HeadL", {-hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1),
-                                      &Lamp(root, "HeadR", {hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1)};
+                    car.headLights = {&Lamp(root, "HeadL", {-hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false),
+                                      &Lamp(root, "HeadR", {hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false)};
                     car.brakeLights = {&Lamp(root, "BrakeL", {-hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0),
                                        &Lamp(root, "BrakeR", {hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0)};
                     car.signalLights = {&Lamp(root, "SignalL", {-hx - 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0),

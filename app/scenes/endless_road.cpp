@@ -120,11 +120,11 @@ Prefab RoadPatch(int index, int envType) {
                           env.ground);
                   }
                   Lcg rng{static_cast<unsigned>(index * 7919 + 17)};
-                  for (int i = 0; i < 8; ++i) {
+                  for (int i = 0; i < 6; ++i) {
                     float side = (i % 2) ? 1.0f : -1.0f;
                     float h = env.sceneryHeight * (0.6f + rng.Next(80) / 100.0f);
                     float x = side * (roadWidth / 2 + 6 + rng.Next(25));
-                    Shape(root, "Scenery", {x, h / 2, 6 + i * 12.0f + rng.Next(5)}, {4, h, 4}, env.scenery);
+                    Shape(root, "Scenery", {x, h / 2, 8 + i * 16.0f + rng.Next(5)}, {4, h, 4}, env.scenery);
                   }
 
                   // The car leaving this box moves the rearmost patch to the front.
@@ -134,11 +134,12 @@ Prefab RoadPatch(int index, int envType) {
                   TriggerBox(end, {roadWidth + 4, 6, 1});
                   end.AddComponent<PatchEndTrigger>();
 
-                  // Rows of coins, and one special item on most patches, in lanes drawn per patch.
-                  int rows = 2 + rng.Next(2);
-                  for (int r = 0; r < rows; ++r) {
+                  // A row of coins, and one special item on most patches, in lanes drawn per
+                  // patch. Every pickup is a trigger the physics tests each step: few and
+                  // respawning rather than many.
+                  {
                     int lane = rng.Next(kLaneCount);
-                    float z0 = 10 + r * 30.0f + rng.Next(8);
+                    float z0 = 20 + rng.Next(30);
                     for (int c = 0; c < 6; ++c)
                       Pickup(root, "Coin", {LaneX(lane), 0.2f, z0 + c * 3.0f}, kCoin);
                   }
@@ -162,7 +163,7 @@ Prefab CheckpointGate() {
                   auto& sound = root.AddComponent<AudioSource>();
                   sound.clip = MakeClip("checkpoint", "", 1.0f);
                   auto& checkpoint = root.AddComponent<Checkpoint>();
-                  checkpoint.timeToAddInSeconds = 12;
+                  checkpoint.timeToAddInSeconds = 15;
                   checkpoint.sfxPlayer = &sound;
                 }};
 }

@@ -180,9 +180,11 @@ constexpr std::array<LightingSet, 4> kLightingSets{{
     {"SunBridge", "sky_bridge", {0.85f, 0.9f, 1, 1}, 0.95f, {0.55f, 0.65f, 0.8f, 1}},
 }};
 
-// Jungle, City, Bridge, NewDesert, Beach: two patches each, in this order along the road.
-constexpr std::array<EnvPatchType, 5> kEnvOrder{EnvPatchType::City, EnvPatchType::Jungle, EnvPatchType::Bridge,
-                                                EnvPatchType::NewDesert, EnvPatchType::Beach};
+// The environment of each treadmill patch, in order along the road: every type appears, and
+// a zone at the first patch of each stretch switches the lighting.
+constexpr std::array<EnvPatchType, kPatchCount> kPatchEnvironments{
+    EnvPatchType::City,      EnvPatchType::City,      EnvPatchType::Jungle, EnvPatchType::Jungle,
+    EnvPatchType::Bridge,    EnvPatchType::NewDesert, EnvPatchType::NewDesert, EnvPatchType::Beach};
 
 void SetUpLayers() {
   LayerMask::SetLayerName(kTrafficLayer, "Traffic");
@@ -283,12 +285,11 @@ void BuildEndlessScene() {
   auto& treadmill = road.AddComponent<EnvironmentRegenerator>();
   treadmill.patchLengthZ = kPatchLength;
   for (int i = 0; i < kPatchCount; ++i) {
-    int env = (i / 2) % 5;
-    EnvPatchType type = kEnvOrder[env];
+    EnvPatchType type = kPatchEnvironments[i];
     GameObject& patch = Instantiate(RoadPatch(i, static_cast<int>(type)), {0, 0, (i - 2) * kPatchLength},
                                     Quaternion::identity(), &road.transform());
     treadmill.patches.push_back(&patch.transform());
-    if (i % 2 == 0) {
+    if (i == 0 || kPatchEnvironments[i - 1] != type) {
       GameObject& zone = Child(patch, "EnvironmentZone");
       zone.layer = kPlayerTriggerLayer;
       auto& box = zone.AddComponent<BoxCollider>();

@@ -14,7 +14,7 @@ namespace endless {
 inline constexpr int kLaneCount = 5;
 inline constexpr float kLaneWidth = 3.5f;        // metres
 inline constexpr float kPatchLength = 100.0f;    // metres
-inline constexpr int kPatchCount = 10;
+inline constexpr int kPatchCount = 8;
 inline constexpr int kTrafficLayer = 8;
 inline constexpr int kTrafficVolumeLayer = 9;
 inline constexpr int kPlayerTriggerLayer = 11;   // pickups, gates, patch ends, zones
