@@ -7,6 +7,7 @@
 #include <string>
 
 #include "endless/autopilot.h"
+#include "endless/control_source.h"
 #include "endless/fog_changer.h"
 #include "endless/environment_regenerator.h"
 #include "endless/gameplay_controller.h"
@@ -83,6 +84,7 @@ Button& ButtonNamed(GameObject& parent, const std::string& name, const std::stri
 
 // Raises the virtual button for one frame, as a touch control would on a tap.
 void Tap(const std::string& virtualButton) {
+  ControlSource::UseTouch();
   InputState& input = Engine::Current().input();
   input.QueueButton(virtualButton, true);
   input.QueueButton(virtualButton, false);
@@ -236,7 +238,9 @@ void BuildEndlessScene() {
   }
   for (const TrafficTemplate& t : TrafficTemplates()) pool.trafficCars.push_back({t.prefab, t.copies});
   pool.trafficSpawnDelay = 0.5f;
-  GameObject::Create("InputManager").AddComponent<InputManager>();
+  GameObject& inputObject = GameObject::Create("InputManager");
+  inputObject.AddComponent<InputManager>();
+  inputObject.AddComponent<ControlSource>();
 
   // Camera rig: the follow camera moves the rig, the shake rides on the camera under it.
   GameObject& rig = GameObject::Create("CameraRig");
