@@ -24,14 +24,18 @@ void PlayerFollowCamera::LateUpdate() {
   }
   Vector3 t = target->position();
   // Never follows the car sideways: the view keeps the whole road in frame.
-  transform().SetPosition(Vector3(defaultPosX, t.y, t.z) + Vector3(0, 0, -distance) + Vector3(0, height, 0));
+  transform().SetPosition(Vector3(defaultPosX, t.y, t.z) + Vector3(0, 0, -distance) +
+                          Vector3(0, height, 0));
   transform().SetRotation(Quaternion::Euler(yawAngle, 0, 0));
   GameplayController* controller = GameplayController::Instance();
   currentFov = controller && controller->IsBoosterActive() ? maxFov : minFov;
-  if (camera) camera->fieldOfView = Mathf::Lerp(camera->fieldOfView, currentFov, Time::deltaTime() * 0.5f);
+  if (camera)
+    camera->fieldOfView = Mathf::Lerp(camera->fieldOfView, currentFov, Time::deltaTime() * 0.5f);
 }
 
-bool PlayerFollowCamera::holdsShake() const { return static_cast<bool>(shake_); }
+bool PlayerFollowCamera::holdsShake() const {
+  return static_cast<bool>(shake_);
+}
 
 void PlayerFollowCamera::ShakeOneTime() {
   if (!shaker) return;
