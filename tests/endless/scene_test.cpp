@@ -9,6 +9,9 @@
 
 #include "app/scenes/endless_scene.h"
 #include "endless/gameplay_controller.h"
+#include "endless/pickups.h"
+#include "endless/player_control.h"
+#include "endless/player_follow_camera.h"
 #include "endless/traffic_car.h"
 #include "endless/traffic_pooling.h"
 #include "platform/analytics.h"
@@ -87,6 +90,26 @@ TEST_F(EndlessSceneTest, FourHitsEndTheRunAndPayTheCoinsOnce) {
   EXPECT_EQ(run->collectedCoins, paid);
   EXPECT_EQ(Events("endless_mode_started"), 1);
   EXPECT_EQ(Events("endless_mode_failed"), 1);
+}
+
+TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
+  engine().settings().SetInt("SelectedVehicle", 4);
+  engine().StartScene("Endless");
+  run = GameplayController::Instance();
+  Frames(2);
+  ASSERT_TRUE(run->player);
+  EXPECT_EQ(run->player->name, "Shadow(Clone)");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(FindObjectOfType<PlayerFollowCamera>()->target.get(), &run->player->transform());
+  int attractable = 0;
+  for (Pickups* p : FindObjectsOfType<Pickups>()) {
+    if (!p->attractableWithMagnet) continue;
+    ++attractable;
+    EXPECT_EQ(p->player.get(), run->player->GetComponent<PlayerControl>());
+  }
+  EXPECT_GT(attractable, 0);
+  EXPECT_EQ(run->gameplayTimerText->text, "20");
+  EXPECT_EQ(run->collectedCoinsText->text, "0");
 }
 
 TEST_F(EndlessSceneTest, PauseFreezesTheWorldAndResumeContinues) {
