@@ -39,11 +39,9 @@ bool PlayerFollowCamera::holdsShake() const {
 
 void PlayerFollowCamera::ShakeOneTime() {
   if (!shaker) return;
-  auto instance = std::make_shared<CameraShakeInstance>(1.0f, 50.0f, 0.1f, 0.1f, false);
-  instance->positionInfluence = Vector3(1, 1, 1);
-  instance->rotationInfluence = Vector3(10, 10, 10);
-  instance->StartFadeIn(0);
-  shake_ = shaker->Shake(instance);
+  // A one-shot: up at once, then out over its fade-out.
+  shake_ = shaker->ShakeOnce(1.0f, 50.0f, 0.0f, 0.1f, Vector3(1, 1, 1), Vector3(10, 10, 10));
+  shake_->fadeInDuration = 0.1f;
 }
 
 void PlayerFollowCamera::StartCameraShakeSustained() {
