@@ -139,12 +139,12 @@ Prefab RoadPatch(int index, int envType) {
         TriggerBox(end, {roadWidth + 4, 6, 1});
         end.AddComponent<PatchEndTrigger>();
 
-        // A row of coins, and one special item on most patches, in lanes drawn per
-        // patch. Every pickup is a trigger the physics tests each step: few and
-        // respawning rather than many.
-        {
+        // Two rows of coins, and one special item on most patches, in lanes drawn per
+        // patch. Every pickup is a trigger the physics tests each step: rows that respawn
+        // rather than many more.
+        for (int r = 0; r < 2; ++r) {
           int lane = rng.Next(kLaneCount);
-          float z0 = 20 + rng.Next(30);
+          float z0 = 10 + r * 40.0f + rng.Next(15);
           for (int c = 0; c < 6; ++c)
             Pickup(root, "Coin", {LaneX(lane), 0.2f, z0 + c * 3.0f}, kCoin);
         }
