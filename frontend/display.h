@@ -10,7 +10,6 @@ namespace frontend {
 struct DisplayOptions {
   int width = 1280;
   int height = 720;
-  bool hidden = false;  // tests may keep the window off screen
 };
 
 class Display {

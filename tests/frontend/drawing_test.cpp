@@ -2,6 +2,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "platform/run_summary.h"
 #include "window_fixture.h"
 
 namespace frontend_test {
@@ -42,6 +43,9 @@ TEST_F(RunWindowTest, ScreenshotShowsRoadCarHudAndButton) {
   ASSERT_EQ(out.exitCode, 0) << out.error;
   EXPECT_EQ(engine().activeSceneName(), "Road");
   EXPECT_GE(engine().time().unscaledTime, 1.0);
+  Json summary = engine().GetService<RunSummary>().Build(out.wallSeconds);
+  EXPECT_GT(summary["window"]["framesDrawn"].get<long long>(), 10);
+  EXPECT_GT(summary["window"]["firstFrameSeconds"].get<double>(), 0.0);
 
   frontend::Picture p = LoadPng(*options.screenshot);
   if (const char* keep = std::getenv("RACER_TEST_SHOTS"))  // to look at it

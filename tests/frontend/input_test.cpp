@@ -39,6 +39,19 @@ TEST_F(WindowTest, ClickOnDrawnButtonReachesIt) {
   PushMouse(corner, false);
   Step(2);
   EXPECT_EQ(clicks, 2);
+
+  // After a resize the canvas stretches with the window and clicks follow it.
+  SDL_SetWindowSize(window_->display().window(), 960, 540);
+  for (int i = 0; i < 20 && width() != 960; ++i) {
+    SDL_Delay(10);
+    Step(1);
+  }
+  ASSERT_EQ(width(), 960);
+  ASSERT_EQ(height(), 540);
+  PushMouse(CentreOf(kButtonRect), true);
+  PushMouse(CentreOf(kButtonRect), false);
+  Step(2);
+  EXPECT_EQ(clicks, 3);
 }
 
 // Hovered and pressed buttons are drawn in their state colours.
