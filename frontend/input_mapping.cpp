@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frontend/ads_overlay.h"
 #include "frontend/ui_renderer.h"
 
 namespace frontend {
@@ -123,9 +124,17 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
       pointer_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), width, height);
       in.SetMousePosition({static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (AdCoversScreen(engine)) {
+        // The ad takes the pointer; the game under it sees nothing.
+        if (!down) {
+          ClickAd(engine, pointer_);
+          PointerUp(engine, pointer_, false);
+        }
+        break;
+      }
       in.QueueKey(KeyCode::Mouse0, down);
       if (down) PointerDown(engine, pointer_);
-      else PointerUp(engine, pointer_);
+      else PointerUp(engine, pointer_, true);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -181,18 +190,18 @@ void InputMapper::PointerDown(Engine& engine, Vector2 p) {
   }
 }
 
-void InputMapper::PointerUp(Engine& engine, Vector2 p) {
+void InputMapper::PointerUp(Engine& engine, Vector2 p, bool click) {
   pointerHeld_ = false;
   for (const auto& name : heldVirtual_) engine.input().QueueButton(name, false);
   heldVirtual_.clear();
   // A click is a press and a release on the same button, as on a phone.
   Button* pressed = pressedOn_.get();
   pressedOn_ = nullptr;
-  if (pressed && UI::HitTest(p) == pressed) engine.input().QueueClickAt(p);
+  if (click && pressed && UI::HitTest(p) == pressed) engine.input().QueueClickAt(p);
 }
 
-void InputMapper::UpdatePointer(Engine&) {
-  Selectable* target = UI::HitTest(pointer_);
+void InputMapper::UpdatePointer(Engine& engine) {
+  Selectable* target = AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_);
   if (Selectable* old = shown_.get(); old && old != target) {
     old->hovered = false;
     old->pressed = false;

@@ -38,7 +38,8 @@ class InputMapper {
 
  private:
   void PointerDown(engine::Engine& engine, engine::Vector2 canvasPoint);
-  void PointerUp(engine::Engine& engine, engine::Vector2 canvasPoint);
+  // Releases what the pointer held; `click` false when an ad took the release.
+  void PointerUp(engine::Engine& engine, engine::Vector2 canvasPoint, bool click);
   void TypeInto(const std::string& text);
   void Backspace();
   void Unfocus();

@@ -20,7 +20,9 @@ class UiRenderer {
   int Draw(int width, int height, double realTime);
 
   // Drawing primitives in canvas units, for overlays the frontend adds itself.
+  // Sets up the reference canvas over the window of the last Draw (or the size given).
   void BeginCanvas(int width, int height);
+  void BeginCanvas() { BeginCanvas(width_, height_); }
   void FillRect(const engine::Rect& r, engine::Color c);
   void DrawText(const std::string& text, const engine::Rect& r, float fontSize, engine::Color c,
                 engine::TextAnchor alignment, bool bold);

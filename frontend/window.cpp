@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "frontend/ads_overlay.h"
+
 #include <random>
 #include <thread>
 
@@ -101,6 +103,7 @@ void GameWindow::Draw() {
   DrawStats s = scene_->Draw(w, h, shake);
   stats_.lastMeshes = s.meshes;
   stats_.lastGraphics = ui_->Draw(w, h, engine_.time().realtimeSinceStartup);
+  DrawAds(engine_, *ui_);
 }
 
 void GameWindow::EndFrame() {
