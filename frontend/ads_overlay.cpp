@@ -52,7 +52,7 @@ void DrawAds(Engine& engine, UiRenderer& ui) {
   const auto& full = ads->fullscreen();
   if (!full) return;
   Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
-  ui.FillRect(screen, {0.05f, 0.05f, 0.1f, 0.94f});
+  ui.FillRect(screen, {0.05f, 0.05f, 0.1f, 0.97f});
   bool rewarded = full->format == AdFormat::Rewarded;
   ui.DrawText(rewarded ? "REWARDED AD" : "ADVERTISEMENT", {0, 400, kReferenceWidth, 120}, 64,
               {1, 0.8f, 0.2f, 1}, TextAnchor::MiddleCenter, true);

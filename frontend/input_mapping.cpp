@@ -81,8 +81,13 @@ InputField* FieldAt(Vector2 p) {
 
 }  // namespace
 
+void InputMapper::Start() {
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
 InputMapper::~InputMapper() {
   for (auto* c : controllers_) SDL_GameControllerClose(c);
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void InputMapper::ControllerKey(Engine& engine, KeyCode key, bool down) {

@@ -27,6 +27,8 @@ class InputMapper {
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
 
+  // Starts SDL's controller support (controllers then arrive as device events).
+  void Start();
   // One SDL event; the window size maps pointer positions to the canvas.
   void Handle(const SDL_Event& event, engine::Engine& engine, int width, int height);
   // After the frame's events: hover and pressed states of the button under the pointer.
@@ -55,6 +57,7 @@ class InputMapper {
   int stickDirection_ = 0;  // −1 left, 0, +1 right
   int vibrationsSeen_ = 0;
   bool fullScreenToggled_ = false;
+  bool controllersStarted_ = false;
 };
 
 }  // namespace frontend

@@ -59,7 +59,7 @@ Mesh MakeQuad() {
 
 Mesh MakeCylinder() {
   Mesh m;
-  const int n = 20;
+  const int n = 16;
   const float r = 0.5f, h = 0.5f;
   for (int i = 0; i < n; ++i) {
     float a0 = 2 * float(M_PI) * i / n, a1 = 2 * float(M_PI) * (i + 1) / n;
@@ -85,7 +85,7 @@ Mesh MakeCylinder() {
 
 Mesh MakeSphere() {
   Mesh m;
-  const int rings = 12, segments = 20;
+  const int rings = 10, segments = 16;
   auto at = [&](int ring, int seg) {
     float theta = float(M_PI) * ring / rings, phi = 2 * float(M_PI) * seg / segments;
     return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};

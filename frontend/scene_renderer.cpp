@@ -17,12 +17,14 @@ namespace {
 
 // Where the light comes from when a scene has no directional light of its own.
 const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
+constexpr size_t kMaxLocalLights = 3;
 
 void Color4(Color c, float alpha) { glColor4f(c.r, c.g, c.b, c.a * alpha); }
 
 struct Drawable {
   const MeshRenderer* mesh;
-  float depth;  // eye distance, for back-to-front blending
+  float depth;  // eye distance, for the drawing order
+  Matrix4 modelView;
 };
 
 }  // namespace
@@ -68,7 +70,7 @@ const Texture& SceneRenderer::Glow() {
   return glow_;
 }
 
-void SceneRenderer::SetUpLights(const RenderSettings& settings) {
+void SceneRenderer::SetUpLights(const RenderSettings& settings, Vector3 cameraPosition) {
   glEnable(GL_LIGHTING);
   glEnable(GL_NORMALIZE);
   glEnable(GL_COLOR_MATERIAL);
@@ -77,11 +79,24 @@ void SceneRenderer::SetUpLights(const RenderSettings& settings) {
   float ambient[4] = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b, 1};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 
+  // Fixed-function lighting costs every vertex every light, and a traffic scene has a lamp
+  // on each car: keep the sun and the few local lights nearest the camera.
   std::vector<Light*> lights;
   Light* sun = settings.sun.get();
   if (sun && sun->isActiveAndEnabled()) lights.push_back(sun);
-  for (Light* l : FindObjectsOfType<Light>())
-    if (l != sun && l->isActiveAndEnabled() && lights.size() < 8) lights.push_back(l);
+  std::vector<std::pair<float, Light*>> local;
+  for (Light* l : lights_) {
+    if (l == sun || !l->isActiveAndEnabled()) continue;
+    if (l->type == LightType::Directional) {
+      if (lights.size() < 2) lights.push_back(l);
+      continue;
+    }
+    float d = Vector3::Distance(l->transform().position(), cameraPosition) - l->range;
+    local.emplace_back(d, l);
+  }
+  std::sort(local.begin(), local.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < local.size() && i < kMaxLocalLights; ++i) lights.push_back(local[i].second);
   bool anyDirectional = std::any_of(lights.begin(), lights.end(),
                                     [](Light* l) { return l->type == LightType::Directional; });
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
@@ -160,30 +175,62 @@ void SceneRenderer::SetUpFog(const RenderSettings& s) {
   }
 }
 
-void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& view) {
-  const Transform& t = mr.transform();
-  Matrix4 mv = Multiply(view, TRS(t.position(), t.rotation(), t.lossyScale()));
-  glLoadMatrixf(mv.data());
+void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, DrawState& state) {
+  glLoadMatrixf(modelView.data());
   const Material* m = mr.material.get();
   Color color = m ? m->color : Color::white();
   const Texture* tex = m && !m->texture.empty() ? &textures_.Get(m->texture) : nullptr;
-  if (tex && tex->id) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex->id);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    // The engine's rule: uv · scale + offset; a scrolling offset moves the picture.
-    glTranslatef(m->textureOffset.x, m->textureOffset.y, 0);
-    glScalef(m->textureScale.x, m->textureScale.y, 1);
-    glMatrixMode(GL_MODELVIEW);
-  } else {
-    glDisable(GL_TEXTURE_2D);
+  unsigned texture = tex ? tex->id : 0;
+  // Mesa re-validates its fixed-function state on every change: change only what differs.
+  if (texture != state.texture) {
+    if (texture) {
+      if (!state.texture) glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+      glDisable(GL_TEXTURE_2D);
+    }
+    state.texture = texture;
+  }
+  if (texture) {
+    Vector2 offset = m->textureOffset, scale = m->textureScale;
+    if (!(offset == state.offset) || !(scale == state.scale) || !state.textureMatrixSet) {
+      glMatrixMode(GL_TEXTURE);
+      glLoadIdentity();
+      // The engine's rule: uv · scale + offset; a scrolling offset moves the picture.
+      glTranslatef(offset.x, offset.y, 0);
+      glScalef(scale.x, scale.y, 1);
+      glMatrixMode(GL_MODELVIEW);
+      state.offset = offset;
+      state.scale = scale;
+      state.textureMatrixSet = true;
+    }
   }
   Color e = m ? m->emission : Color::black();
-  float emission[4] = {e.r, e.g, e.b, 1};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+  if (!(e == state.emission)) {
+    float emission[4] = {e.r, e.g, e.b, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+    state.emission = e;
+  }
   Color4(color, 1);
   glCallList(MeshList(mr.mesh));
+}
+
+void SceneRenderer::Collect() {
+  // One walk over the scene for everything drawn, instead of one per kind.
+  meshes_.clear();
+  lights_.clear();
+  particles_.clear();
+  flares_.clear();
+  Engine::Current().ForEachObject([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (Behaviour* b : go.GetComponents<Behaviour>()) {
+      if (!b->enabled()) continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(b)) meshes_.push_back(m);
+      else if (auto* l = dynamic_cast<Light*>(b)) lights_.push_back(l);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(b)) particles_.push_back(p);
+      else if (auto* f = dynamic_cast<LensFlare*>(b)) flares_.push_back(f);
+    }
+  });
 }
 
 DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
@@ -217,25 +264,44 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
   glShadeModel(GL_SMOOTH);
-  SetUpLights(settings);
+  Collect();
+  SetUpLights(settings, ct.position());
   SetUpFog(settings);
 
+  // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
+  float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
+  float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
   std::vector<Drawable> opaque, blended;
-  for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
-    if (!mr->isActiveAndEnabled()) continue;
-    float w = 0;
-    Vector3 eye = TransformPoint(view, mr->transform().position(), &w);
+  for (MeshRenderer* mr : meshes_) {
+    const Transform& t = mr->transform();
+    Matrix4 mv = Multiply(view, TRS(t.position(), t.rotation(), t.lossyScale()));
+    float radius = 0;
+    for (int c = 0; c < 3; ++c)
+      radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
+                                          mv[c * 4 + 2] * mv[c * 4 + 2]));
+    radius *= 0.87f;  // half the unit cube's diagonal, at the longest axis's scale
+    float x = mv[12], y = mv[13], depth = -mv[14];
+    if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane) continue;
+    if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
+      continue;
     bool transparent = mr->material && mr->material->color.a < 0.999f;
-    (transparent ? blended : opaque).push_back({mr, -eye.z});
+    (transparent ? blended : opaque).push_back({mr, depth, mv});
   }
+  DrawState state;
   glDisable(GL_BLEND);
-  for (const Drawable& d : opaque) DrawMesh(*d.mesh, view);
+  glDisable(GL_TEXTURE_2D);
+  float black[4] = {0, 0, 0, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  // Near to far, so hidden pixels fail the depth test before they are shaded.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+  for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
   std::sort(blended.begin(), blended.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Drawable& d : blended) DrawMesh(*d.mesh, view);
+  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, state);
   stats.meshes = static_cast<int>(opaque.size() + blended.size());
 
   float none[4] = {0, 0, 0, 1};
@@ -255,7 +321,7 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
 }
 
 void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4& view, DrawStats& stats) {
-  auto systems = FindObjectsOfType<ParticleSystem>();
+  const auto& systems = particles_;
   if (systems.empty()) return;
   Quaternion cr = camera.transform().rotation();
   Vector3 right = cr * Vector3::right(), up = cr * Vector3::up();
@@ -290,7 +356,7 @@ void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4& view, Dra
 
 void SceneRenderer::DrawFlares(const Matrix4& viewProjection, int width, int height,
                                DrawStats& stats) {
-  auto flares = FindObjectsOfType<LensFlare>();
+  const auto& flares = flares_;
   if (flares.empty()) return;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/gl_matrix.h"
 #include "frontend/textures.h"
@@ -28,9 +29,17 @@ class SceneRenderer {
   DrawStats Draw(int width, int height, engine::Vector2 shake);
 
  private:
-  void SetUpLights(const engine::RenderSettings& settings);
+  void Collect();
+  void SetUpLights(const engine::RenderSettings& settings, engine::Vector3 cameraPosition);
   void SetUpFog(const engine::RenderSettings& settings);
-  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& view);
+  // The fixed-function state last set, so unchanged state is not set again.
+  struct DrawState {
+    unsigned texture = 0;
+    engine::Vector2 offset, scale;
+    bool textureMatrixSet = false;
+    engine::Color emission = engine::Color::black();
+  };
+  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
   void DrawFlares(const Matrix4& viewProjection, int width, int height, DrawStats& stats);
   unsigned MeshList(engine::PrimitiveType type);
@@ -39,6 +48,11 @@ class SceneRenderer {
   TextureCache& textures_;
   std::unordered_map<int, unsigned> lists_;
   Texture glow_;
+  // This frame's enabled, active drawables.
+  std::vector<engine::MeshRenderer*> meshes_;
+  std::vector<engine::Light*> lights_;
+  std::vector<engine::ParticleSystem*> particles_;
+  std::vector<engine::LensFlare*> flares_;
 };
 
 }  // namespace frontend

@@ -34,7 +34,7 @@ bool GameWindow::Open(const WindowOptions& options) {
   options_ = options;
   opened_ = Clock::now();
   if (!display_.Open(options.display)) return false;
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  input_.Start();
   textures_ = std::make_unique<TextureCache>();
   fonts_ = std::make_unique<Fonts>();
   scene_ = std::make_unique<SceneRenderer>(*textures_);
@@ -70,11 +70,16 @@ void GameWindow::PumpEvents() {
 bool GameWindow::BeginFrame(double& dt) {
   if (options_.paceFrames && !firstFrame_) {
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(due);
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // Frames are due on a fixed beat, so sleeping late once does not slow every later frame.
+    nextDue_ += period;
+    auto now = Clock::now();
+    if (now > nextDue_ + period) nextDue_ = now;
+    std::this_thread::sleep_until(nextDue_);
   }
   auto now = Clock::now();
   dt = firstFrame_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - lastFrame_).count();
+  if (firstFrame_) nextDue_ = now;
   lastFrame_ = now;
 
   PumpEvents();
@@ -143,12 +148,16 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
 
   WindowStats stats = window.stats();
   engine.GetService<RunSummary>().AddSection("window", [stats] {
-    double fps = stats.wallSeconds > 0 ? static_cast<double>(stats.framesDrawn) / stats.wallSeconds : 0;
+    // Counted from the first frame shown, so start-up time does not lower it.
+    double span = stats.wallSeconds - stats.firstFrameSeconds;
+    double fps = span > 0 ? static_cast<double>(stats.framesDrawn - 1) / span : 0;
     return Json{{"width", stats.width},
                 {"height", stats.height},
                 {"framesDrawn", stats.framesDrawn},
                 {"framesPerSecond", fps},
                 {"firstFrameSeconds", stats.firstFrameSeconds},
+                {"meshesInLastFrame", stats.lastMeshes},
+                {"graphicsInLastFrame", stats.lastGraphics},
                 {"drawMillisecondsPerFrame",
                  stats.framesDrawn ? stats.drawSeconds * 1000 / static_cast<double>(stats.framesDrawn) : 0}};
   });

@@ -72,7 +72,7 @@ class GameWindow : public engine::FrameDriver {
   InputMapper input_;
   AudioMixer mixer_;
   bool closed_ = false;
-  Clock::time_point opened_, lastFrame_;
+  Clock::time_point opened_, lastFrame_, nextDue_;
   bool firstFrame_ = true;
   double shakeLeft_ = 0;
   WindowStats stats_;
