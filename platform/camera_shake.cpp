@@ -26,7 +26,8 @@ CameraShakeInstance::CameraShakeInstance(float magnitude_, float roughness_, flo
 
 void CameraShakeInstance::StartFadeOut(float seconds) {
   fadingIn_ = false;
-  if (seconds <= 0) {
+  // Callers may ask every frame; a shake already at rest stays at rest.
+  if (seconds <= 0 || fade_ <= 0) {
     fade_ = 0;
     fadingOut_ = false;
     return;
@@ -68,7 +69,8 @@ Vector3 CameraShakeInstance::Step(float dt) {
     }
   }
   tick_ += dt * roughness;
-  Vector3 noise{Mathf::PerlinNoise(tick_, seeds_.x) - 0.5f, Mathf::PerlinNoise(seeds_.y, tick_) - 0.5f,
+  Vector3 noise{Mathf::PerlinNoise(tick_, seeds_.x) - 0.5f,
+                Mathf::PerlinNoise(seeds_.y, tick_) - 0.5f,
                 Mathf::PerlinNoise(tick_, seeds_.z) - 0.5f};
   return noise * (magnitude * fade_);
 }
@@ -84,7 +86,8 @@ CameraShakeHandle CameraShaker::ShakeOnce(float magnitude, float roughness, floa
 CameraShakeHandle CameraShaker::ShakeOnce(float magnitude, float roughness, float fadeInTime,
                                           float fadeOutTime, Vector3 positionInfluence,
                                           Vector3 rotationInfluence) {
-  auto s = std::make_shared<CameraShakeInstance>(magnitude, roughness, fadeInTime, fadeOutTime, false);
+  auto s =
+      std::make_shared<CameraShakeInstance>(magnitude, roughness, fadeInTime, fadeOutTime, false);
   s->positionInfluence = positionInfluence;
   s->rotationInfluence = rotationInfluence;
   return Shake(s);
@@ -110,12 +113,14 @@ CameraShakeHandle CameraShaker::Shake(CameraShakeHandle instance) {
 }
 
 int CameraShaker::activeShakeCount() const {
-  return static_cast<int>(std::count_if(shakes_.begin(), shakes_.end(), [](const CameraShakeHandle& s) {
-    return s->state() != CameraShakeState::Inactive;
-  }));
+  return static_cast<int>(std::count_if(
+      shakes_.begin(), shakes_.end(),
+      [](const CameraShakeHandle& s) { return s->state() != CameraShakeState::Inactive; }));
 }
 
-void CameraShaker::OnEnable() { Engine::Current().GetService<CameraShakeService>().Register(*this); }
+void CameraShaker::OnEnable() {
+  Engine::Current().GetService<CameraShakeService>().Register(*this);
+}
 
 void CameraShaker::OnDisable() {
   Engine::Current().GetService<CameraShakeService>().Unregister(*this);
@@ -123,8 +128,12 @@ void CameraShaker::OnDisable() {
 }
 
 namespace {
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(Vector3 a, Vector3 b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(Quaternion a, Quaternion b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 }  // namespace
 
 void CameraShaker::Apply(float dt) {
@@ -174,7 +183,9 @@ CameraShakeService::CameraShakeService(Engine& engine) : engine_(engine) {
   system_ = engine_.AddSystem(SystemPhase::Late, [this] { Tick(); });
 }
 
-CameraShakeService::~CameraShakeService() { engine_.RemoveSystem(system_); }
+CameraShakeService::~CameraShakeService() {
+  engine_.RemoveSystem(system_);
+}
 
 void CameraShakeService::Register(CameraShaker& shaker) {
   for (auto& r : shakers_)

@@ -37,10 +37,12 @@ class CameraShakeInstance {
   CameraShakeInstance(float magnitude, float roughness, float fadeInTime, float fadeOutTime,
                       bool sustain);
 
-  // Fades from the current strength to zero over `seconds` (0: at once).
+  // Fades towards zero at the rate that takes full strength to zero in `seconds` (0: at
+  // once). Asking again while fading keeps the fade going where it is.
   void StartFadeOut(float seconds);
   void StartFadeOut() { StartFadeOut(fadeOutDuration); }
-  // Fades up to full strength over `seconds` (0: at once) and holds there.
+  // Fades up at the rate that takes zero to full strength in `seconds` (0: at once); a
+  // sustained shake then holds, a one-shot fades out again.
   void StartFadeIn(float seconds);
   void StartFadeIn() { StartFadeIn(fadeInDuration); }
 
@@ -73,7 +75,8 @@ class CameraShaker : public Behaviour {
   // Shakes on real time: they keep moving while the game is paused.
   bool ignoreTimeScale = false;
 
-  CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
+  CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime,
+                              float fadeOutTime);
   CameraShakeHandle ShakeOnce(float magnitude, float roughness, float fadeInTime, float fadeOutTime,
                               Vector3 positionInfluence, Vector3 rotationInfluence);
   // Holds until its handle is faded out.

@@ -35,7 +35,8 @@ void PoolSettings::Awake() {
 }
 
 void PoolSettings::OnDestroy() {
-  if (registered_) Engine::Current().GetService<ObjectPoolService>().Unregister(registeredName_, *this);
+  if (registered_)
+    Engine::Current().GetService<ObjectPoolService>().Unregister(registeredName_, *this);
   registered_ = false;
 }
 
@@ -43,8 +44,8 @@ void PoolSettings::OnDestroy() {
 GameObject& PoolSettings::MakeIdle(Slot& slot) {
   Engine& e = Engine::Current();
   e.BeginBuild();
-  GameObject& go = Instantiate(slot.templ.prefab, transform().position(), Quaternion::identity(),
-                               &transform());
+  GameObject& go =
+      Instantiate(slot.templ.prefab, transform().position(), Quaternion::identity(), &transform());
   go.SetActive(false);
   e.EndBuild();
   slot.items.push_back({Ref<GameObject>(&go), false, -1});

@@ -24,7 +24,7 @@ namespace engine {
 
 struct PoolTemplate {
   Prefab prefab;
-  int preload = 0;           // instances made when the pool wakes
+  int preload = 0;            // instances made when the pool wakes
   float despawnAfter = 0.0f;  // seconds after a spawn an instance goes back by itself; 0: never
 };
 
@@ -100,9 +100,11 @@ class ObjectPool {
   static PoolSettings& Create(const std::string& name);
 
   GameObject* Spawn(const std::string& templateName, Vector3 position = Vector3::zero(),
-                    Quaternion rotation = Quaternion::identity(), Transform* parent = nullptr) const;
+                    Quaternion rotation = Quaternion::identity(),
+                    Transform* parent = nullptr) const;
   GameObject* Spawn(const Prefab& prefab, Vector3 position = Vector3::zero(),
-                    Quaternion rotation = Quaternion::identity(), Transform* parent = nullptr) const {
+                    Quaternion rotation = Quaternion::identity(),
+                    Transform* parent = nullptr) const {
     return Spawn(prefab.name, position, rotation, parent);
   }
   bool Despawn(GameObject* object, float delay = 0.0f) const;

@@ -26,17 +26,28 @@ float OutBounce(float t) {
 float Evaluate(Ease ease, float t) {
   t = Mathf::Clamp01(t);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-    case Ease::InSine: return 1 - std::cos(t * Mathf::PI / 2);
-    case Ease::OutSine: return std::sin(t * Mathf::PI / 2);
-    case Ease::InOutSine: return (1 - std::cos(t * Mathf::PI)) / 2;
-    case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+    case Ease::InSine:
+      return 1 - std::cos(t * Mathf::PI / 2);
+    case Ease::OutSine:
+      return std::sin(t * Mathf::PI / 2);
+    case Ease::InOutSine:
+      return (1 - std::cos(t * Mathf::PI)) / 2;
+    case Ease::InBack:
+      return t * t * ((kBack + 1) * t - kBack);
     case Ease::OutBack: {
       float u = t - 1;
       return 1 + u * u * ((kBack + 1) * u + kBack);
@@ -46,8 +57,10 @@ float Evaluate(Ease ease, float t) {
       return t < 0.5f ? (4 * t * t * ((c + 1) * 2 * t - c)) / 2
                       : ((2 * t - 2) * (2 * t - 2) * ((c + 1) * (2 * t - 2) + c) + 2) / 2;
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
   }
@@ -91,7 +104,9 @@ TweenHandle& TweenHandle::SetRichText(bool on) {
 namespace {
 using Entry = TweenService::Entry;
 
-TweenService& Tweens() { return Engine::Current().GetService<TweenService>(); }
+TweenService& Tweens() {
+  return Engine::Current().GetService<TweenService>();
+}
 
 std::unique_ptr<Entry> MakeEntry(const GameObject* object, std::shared_ptr<const Liveness> life,
                                  float seconds) {
@@ -141,9 +156,12 @@ std::vector<Piece> SplitForTyping(const std::string& s, bool richText) {
     }
     size_t n = 1;
     auto lead = static_cast<unsigned char>(s[i]);
-    if (lead >= 0xF0) n = 4;
-    else if (lead >= 0xE0) n = 3;
-    else if (lead >= 0xC0) n = 2;
+    if (lead >= 0xF0)
+      n = 4;
+    else if (lead >= 0xE0)
+      n = 3;
+    else if (lead >= 0xC0)
+      n = 2;
     n = std::min(n, s.size() - i);
     out.push_back({s.substr(i, n), false});
     i += n;
@@ -156,8 +174,10 @@ std::string Typed(const std::vector<Piece>& pieces, int shown) {
   std::string out;
   int chars = 0;
   for (const Piece& p : pieces) {
-    if (p.tag) out += p.text;
-    else if (chars++ < shown) out += p.text;
+    if (p.tag)
+      out += p.text;
+    else if (chars++ < shown)
+      out += p.text;
   }
   return out;
 }
@@ -235,14 +255,14 @@ TweenHandle Tween::Type(Text& label, const std::string& text, float seconds) {
   Ref<Text> l(&label);
   e->begin = [l, pieces, chars, text](Entry& self) {
     *pieces = SplitForTyping(text, self.richText);
-    *chars = static_cast<int>(std::count_if(pieces->begin(), pieces->end(),
-                                            [](const Piece& p) { return !p.tag; }));
+    *chars = static_cast<int>(
+        std::count_if(pieces->begin(), pieces->end(), [](const Piece& p) { return !p.tag; }));
     if (l) l->text.clear();
   };
   e->apply = [l, pieces, chars](float k) {
     if (!l) return;
-    int shown = std::clamp(static_cast<int>(std::floor(k * static_cast<float>(*chars) + 1e-4f)), 0,
-                           *chars);
+    int shown =
+        std::clamp(static_cast<int>(std::floor(k * static_cast<float>(*chars) + 1e-4f)), 0, *chars);
     l->text = Typed(*pieces, shown);
   };
   return Start(std::move(e));
@@ -265,12 +285,24 @@ TweenHandle Tween::Value(float from, float to, float seconds, std::function<void
   return Start(std::move(e));
 }
 
-void Tween::Cancel(GameObject& go, bool callOnComplete) { Tweens().Cancel(go, callOnComplete); }
-void Tween::Cancel(int id, bool callOnComplete) { Tweens().Cancel(id, callOnComplete); }
-void Tween::CancelAll() { Tweens().CancelAll(); }
-bool Tween::IsTweening(GameObject& go) { return Tweens().IsTweening(go); }
-bool Tween::IsTweening(int id) { return Tweens().IsTweening(id); }
-int Tween::count() { return Tweens().count(); }
+void Tween::Cancel(GameObject& go, bool callOnComplete) {
+  Tweens().Cancel(go, callOnComplete);
+}
+void Tween::Cancel(int id, bool callOnComplete) {
+  Tweens().Cancel(id, callOnComplete);
+}
+void Tween::CancelAll() {
+  Tweens().CancelAll();
+}
+bool Tween::IsTweening(GameObject& go) {
+  return Tweens().IsTweening(go);
+}
+bool Tween::IsTweening(int id) {
+  return Tweens().IsTweening(id);
+}
+int Tween::count() {
+  return Tweens().count();
+}
 
 // ---- service ----
 
@@ -278,7 +310,9 @@ TweenService::TweenService(Engine& engine) : engine_(engine) {
   system_ = engine_.AddSystem(SystemPhase::AfterUpdate, [this] { Tick(); });
 }
 
-TweenService::~TweenService() { engine_.RemoveSystem(system_); }
+TweenService::~TweenService() {
+  engine_.RemoveSystem(system_);
+}
 
 int TweenService::Add(std::unique_ptr<Entry> entry) {
   entry->id = nextId_++;
@@ -294,7 +328,9 @@ TweenService::Entry* TweenService::Find(int id) {
   return nullptr;
 }
 
-bool TweenService::Live(const Entry& e) const { return !e.finished && (!e.life || e.life->alive); }
+bool TweenService::Live(const Entry& e) const {
+  return !e.finished && (!e.life || e.life->alive);
+}
 
 void TweenService::Finish(size_t index, bool callOnComplete) {
   Entry& e = *entries_[index];

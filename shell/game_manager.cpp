@@ -16,19 +16,25 @@ std::unique_ptr<GameManager>& Slot() {
 }
 
 CareerLevelController* FindLevelController() {
-  engine::GameObject* go = engine::GameObject::FindWithTag("GameController");
-  return go ? go->GetComponent<CareerLevelController>() : nullptr;
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("GameController"))
+    if (auto* controller = go->GetComponent<CareerLevelController>()) return controller;
+  return nullptr;
 }
 
 }  // namespace
 
 std::string SceneName(Scenes scene) {
   switch (scene) {
-    case Scenes::SplashScreen: return "SplashScreen";
-    case Scenes::MainMenu: return "MainMenu";
-    case Scenes::LevelSelection: return "LevelSelection";
-    case Scenes::PlayerSelection: return "PlayerSelection";
-    case Scenes::GamePlay: return "GamePlay";
+    case Scenes::SplashScreen:
+      return "SplashScreen";
+    case Scenes::MainMenu:
+      return "MainMenu";
+    case Scenes::LevelSelection:
+      return "LevelSelection";
+    case Scenes::PlayerSelection:
+      return "PlayerSelection";
+    case Scenes::GamePlay:
+      return "GamePlay";
   }
   return std::to_string(static_cast<int>(scene));
 }
@@ -39,7 +45,9 @@ GameManager& GameManager::Instance() {
   return *slot;
 }
 
-void GameManager::ResetForTests() { Slot().reset(); }
+void GameManager::ResetForTests() {
+  Slot().reset();
+}
 
 void GameManager::TaskComplete() {
   if (Objectives > 0) --Objectives;

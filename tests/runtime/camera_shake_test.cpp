@@ -83,8 +83,16 @@ TEST_F(CameraShakeTest, ASustainedShakeLastsUntilFadedOutAndCanComeBack) {
   // The rotation influence has no z: the camera never rolls.
   EXPECT_NEAR(shaker->rotationOffset().z, 0.0f, 1e-6f);
 
-  shake->StartFadeOut(0.5f);
-  Frames(31);
+  // The game asks for the fade-out on every frame until the shake is gone.
+  for (int i = 0; i < 15; ++i) {
+    shake->StartFadeOut(0.5f);
+    Frames(1);
+  }
+  EXPECT_NEAR(shake->currentFade(), 0.5f, 0.02f);
+  for (int i = 0; i < 20; ++i) {
+    shake->StartFadeOut(0.5f);
+    Frames(1);
+  }
   EXPECT_EQ(shake->state(), CameraShakeState::Inactive);
   EXPECT_TRUE(ExactlyAtRest());
   EXPECT_EQ(Peak(60), 0.0f);

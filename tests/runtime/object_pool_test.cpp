@@ -72,7 +72,7 @@ TEST_F(ObjectPoolTest, PreloadedInstancesWaitInactiveAndAreRecycled) {
   EXPECT_EQ(Fx::disables, 1);
   EXPECT_EQ(&b->transform().parent()->gameObject(), &pool->gameObject());
   GameObject* again = Effects().Spawn("Explosion", {5, 0, 0});
-  EXPECT_EQ(again, b);  // the same object came back
+  EXPECT_EQ(again, b);       // the same object came back
   EXPECT_EQ(Fx::awakes, 3);  // a, b and c woke once each; b did not wake again
   EXPECT_EQ(Fx::enables, 4);
   EXPECT_EQ(pool->CountTotal("Explosion"), 3);
@@ -149,9 +149,10 @@ TEST_F(ObjectPoolTest, SceneLoadsEmptyPoolsUnlessKept) {
   Frames(1);
   EXPECT_EQ(Effects().settings(), kept);
   EXPECT_TRUE(Effects().settings()->IsSpawned(*spawned));
-  EXPECT_TRUE(log_.Contains("ObjectPool: a pool named 'Effects' exists already; the one on FxRoot "
-                            "is not used",
-                            LogLevel::Warning));
+  EXPECT_TRUE(
+      log_.Contains("ObjectPool: a pool named 'Effects' exists already; the one on FxRoot "
+                    "is not used",
+                    LogLevel::Warning));
 }
 
 TEST_F(ObjectPoolTest, APoolMadeAtRunTimeTakesTemplatesAfterwards) {
