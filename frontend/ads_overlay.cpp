@@ -12,16 +12,25 @@ using namespace engine::ads;
 namespace {
 
 Rect BannerRect(AdPosition p) {
-  float left = 0, centre = (kReferenceWidth - kBannerWidth) / 2, right = kReferenceWidth - kBannerWidth;
-  float top = kReferenceHeight - kBannerHeight, bottom = 0, middle = (kReferenceHeight - kBannerHeight) / 2;
+  float left = 0, centre = (kReferenceWidth - kBannerWidth) / 2,
+        right = kReferenceWidth - kBannerWidth;
+  float top = kReferenceHeight - kBannerHeight, bottom = 0,
+        middle = (kReferenceHeight - kBannerHeight) / 2;
   switch (p) {
-    case AdPosition::Top: return {centre, top, kBannerWidth, kBannerHeight};
-    case AdPosition::Bottom: return {centre, bottom, kBannerWidth, kBannerHeight};
-    case AdPosition::TopLeft: return {left, top, kBannerWidth, kBannerHeight};
-    case AdPosition::TopRight: return {right, top, kBannerWidth, kBannerHeight};
-    case AdPosition::BottomLeft: return {left, bottom, kBannerWidth, kBannerHeight};
-    case AdPosition::BottomRight: return {right, bottom, kBannerWidth, kBannerHeight};
-    case AdPosition::Center: return {centre, middle, kBannerWidth, kBannerHeight};
+    case AdPosition::Top:
+      return {centre, top, kBannerWidth, kBannerHeight};
+    case AdPosition::Bottom:
+      return {centre, bottom, kBannerWidth, kBannerHeight};
+    case AdPosition::TopLeft:
+      return {left, top, kBannerWidth, kBannerHeight};
+    case AdPosition::TopRight:
+      return {right, top, kBannerWidth, kBannerHeight};
+    case AdPosition::BottomLeft:
+      return {left, bottom, kBannerWidth, kBannerHeight};
+    case AdPosition::BottomRight:
+      return {right, bottom, kBannerWidth, kBannerHeight};
+    case AdPosition::Center:
+      return {centre, middle, kBannerWidth, kBannerHeight};
   }
   return {centre, top, kBannerWidth, kBannerHeight};
 }

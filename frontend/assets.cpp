@@ -37,7 +37,8 @@ fs::path AssetPath(const std::string& relative) {
 
 std::string FontPath(bool bold) {
   if (const char* env = std::getenv("RACER_FONT"); env && *env) return env;
-  fs::path shipped = AssetsDirectory() / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+  fs::path shipped =
+      AssetsDirectory() / "fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
   std::error_code ec;
   if (fs::exists(shipped, ec)) return shipped.string();
   // fonts-dejavu-core is one of the game's install dependencies.

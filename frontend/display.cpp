@@ -29,8 +29,8 @@ bool Display::Open(const DisplayOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, flags);
+  window_ = SDL_CreateWindow("Racer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
   if (!window_) {
     error_ = NoDisplayMessage(SDL_GetError());
     return false;
@@ -66,6 +66,8 @@ void Display::SetFullScreen(bool on) {
   RefreshSize();
 }
 
-void Display::Swap() { SDL_GL_SwapWindow(window_); }
+void Display::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace frontend

@@ -12,7 +12,8 @@ namespace frontend {
 
 Fonts::Fonts() {
   ready_ = TTF_Init() == 0;
-  if (!ready_) engine::Debug::LogError(std::string("cannot start the font renderer: ") + TTF_GetError());
+  if (!ready_)
+    engine::Debug::LogError(std::string("cannot start the font renderer: ") + TTF_GetError());
 }
 
 Fonts::~Fonts() {
@@ -60,8 +61,9 @@ const Texture& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
         if (rgba) {
           std::vector<unsigned char> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
           for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                        rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
+            std::copy_n(
+                static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
           e.texture = UploadRgba(px.data(), rgba->w, rgba->h, false);
           SDL_FreeSurface(rgba);
         }

@@ -7,7 +7,9 @@ namespace frontend {
 using engine::Quaternion;
 using engine::Vector3;
 
-Matrix4 Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+Matrix4 Identity() {
+  return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
 
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
   Matrix4 r{};
@@ -62,7 +64,8 @@ Matrix4 Perspective(float fovY, float aspect, float n, float f) {
 }
 
 Vector3 TransformPoint(const Matrix4& m, Vector3 p, float* w) {
-  Vector3 r{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+  Vector3 r{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
   if (w) *w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
   return r;

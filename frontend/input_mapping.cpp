@@ -12,41 +12,62 @@ namespace frontend {
 using namespace engine;
 
 std::optional<KeyCode> KeyFromSdl(int k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<KeyCode> KeyFromControllerButton(int b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DownArrow;
     case SDL_CONTROLLER_BUTTON_A:
-    case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::Return;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
-    case SDL_CONTROLLER_BUTTON_X: return KeyCode::Space;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::Space;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -120,14 +141,18 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
       if (focused_) TypeInto(e.text.text);
       break;
     case SDL_MOUSEMOTION:
-      pointer_ = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), width, height);
-      in.SetMousePosition({static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
+      pointer_ = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                width, height);
+      in.SetMousePosition(
+          {static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) break;
-      pointer_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y), width, height);
-      in.SetMousePosition({static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
+      pointer_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                width, height);
+      in.SetMousePosition(
+          {static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (AdCoversScreen(engine)) {
         // The ad takes the pointer; the game under it sees nothing.
@@ -138,8 +163,10 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
         break;
       }
       in.QueueKey(KeyCode::Mouse0, down);
-      if (down) PointerDown(engine, pointer_);
-      else PointerUp(engine, pointer_, true);
+      if (down)
+        PointerDown(engine, pointer_);
+      else
+        PointerUp(engine, pointer_, true);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -166,8 +193,10 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
         int dir = v < -16000 ? -1 : v > 16000 ? 1 : (std::abs(v) < 8000 ? 0 : stickDirection_);
         if (dir == stickDirection_) break;
         if (stickDirection_ != 0)
-          ControllerKey(engine, stickDirection_ < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow, false);
-        if (dir != 0) ControllerKey(engine, dir < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow, true);
+          ControllerKey(engine, stickDirection_ < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow,
+                        false);
+        if (dir != 0)
+          ControllerKey(engine, dir < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow, true);
         stickDirection_ = dir;
       }
       break;

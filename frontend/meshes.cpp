@@ -88,7 +88,8 @@ Mesh MakeSphere() {
   const int rings = 10, segments = 16;
   auto at = [&](int ring, int seg) {
     float theta = float(M_PI) * ring / rings, phi = 2 * float(M_PI) * seg / segments;
-    return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+    return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
   };
   for (int r = 0; r < rings; ++r) {
     for (int s = 0; s < segments; ++s) {
@@ -112,11 +113,16 @@ const Mesh& PrimitiveMesh(engine::PrimitiveType type) {
   static const Mesh box = MakeBox(), plane = MakePlane(), quad = MakeQuad(),
                     cylinder = MakeCylinder(), sphere = MakeSphere();
   switch (type) {
-    case engine::PrimitiveType::Box: return box;
-    case engine::PrimitiveType::Plane: return plane;
-    case engine::PrimitiveType::Quad: return quad;
-    case engine::PrimitiveType::Cylinder: return cylinder;
-    case engine::PrimitiveType::Sphere: return sphere;
+    case engine::PrimitiveType::Box:
+      return box;
+    case engine::PrimitiveType::Plane:
+      return plane;
+    case engine::PrimitiveType::Quad:
+      return quad;
+    case engine::PrimitiveType::Cylinder:
+      return cylinder;
+    case engine::PrimitiveType::Sphere:
+      return sphere;
   }
   return box;
 }

@@ -19,7 +19,9 @@ namespace {
 const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
 constexpr size_t kMaxLocalLights = 3;
 
-void Color4(Color c, float alpha) { glColor4f(c.r, c.g, c.b, c.a * alpha); }
+void Color4(Color c, float alpha) {
+  glColor4f(c.r, c.g, c.b, c.a * alpha);
+}
 
 struct Drawable {
   const MeshRenderer* mesh;
@@ -96,7 +98,8 @@ void SceneRenderer::SetUpLights(const RenderSettings& settings, Vector3 cameraPo
   }
   std::sort(local.begin(), local.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < local.size() && i < kMaxLocalLights; ++i) lights.push_back(local[i].second);
+  for (size_t i = 0; i < local.size() && i < kMaxLocalLights; ++i)
+    lights.push_back(local[i].second);
   bool anyDirectional = std::any_of(lights.begin(), lights.end(),
                                     [](Light* l) { return l->type == LightType::Directional; });
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
@@ -225,10 +228,14 @@ void SceneRenderer::Collect() {
     if (!go.activeInHierarchy()) return;
     for (Behaviour* b : go.GetComponents<Behaviour>()) {
       if (!b->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(b)) meshes_.push_back(m);
-      else if (auto* l = dynamic_cast<Light*>(b)) lights_.push_back(l);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(b)) particles_.push_back(p);
-      else if (auto* f = dynamic_cast<LensFlare*>(b)) flares_.push_back(f);
+      if (auto* m = dynamic_cast<MeshRenderer*>(b))
+        meshes_.push_back(m);
+      else if (auto* l = dynamic_cast<Light*>(b))
+        lights_.push_back(l);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(b))
+        particles_.push_back(p);
+      else if (auto* f = dynamic_cast<LensFlare*>(b))
+        flares_.push_back(f);
     }
   });
 }
@@ -246,8 +253,8 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   if (!camera) return stats;
 
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  Matrix4 projection = Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
-                                   camera->farClipPlane);
+  Matrix4 projection =
+      Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
   projection[12] += shake.x * 2;
   projection[13] += shake.y * 2;
   const Transform& ct = camera->transform();

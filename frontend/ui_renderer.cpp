@@ -21,7 +21,9 @@ Vector2 CanvasToWindow(Vector2 p, int width, int height) {
 
 namespace {
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A button tints the graphic on its object by its state, as players expect.
 Color StateTint(const Graphic& g) {
@@ -172,7 +174,8 @@ int UiRenderer::Draw(int width, int height, double realTime) {
     c.a = g->EffectiveAlpha() * StateTint(*g).a;
     auto* rt = g->GetComponent<RectTransform>();
     Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
-    if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, c);
+    if (auto* img = dynamic_cast<Image*>(g))
+      DrawImage(*img, c);
     else if (auto* text = dynamic_cast<Text*>(g))
       DrawText(text->text, r, static_cast<float>(text->fontSize), c, text->alignment, text->bold);
     ++drawn;

@@ -54,12 +54,23 @@ void GameWindow::PumpEvents() {
     }
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: display_.RefreshSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine_.NotifyFocus(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: engine_.NotifyPause(true); break;
-        case SDL_WINDOWEVENT_RESTORED: engine_.NotifyPause(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          display_.RefreshSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine_.NotifyFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine_.NotifyFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          engine_.NotifyPause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine_.NotifyPause(false);
+          break;
+        default:
+          break;
       }
       continue;
     }
@@ -70,7 +81,8 @@ void GameWindow::PumpEvents() {
 bool GameWindow::BeginFrame(double& dt) {
   if (options_.paceFrames && !firstFrame_) {
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     // Frames are due on a fixed beat, so sleeping late once does not slow every later frame.
     nextDue_ += period;
     auto now = Clock::now();
@@ -151,15 +163,17 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
     // Counted from the first frame shown, so start-up time does not lower it.
     double span = stats.wallSeconds - stats.firstFrameSeconds;
     double fps = span > 0 ? static_cast<double>(stats.framesDrawn - 1) / span : 0;
-    return Json{{"width", stats.width},
-                {"height", stats.height},
-                {"framesDrawn", stats.framesDrawn},
-                {"framesPerSecond", fps},
-                {"firstFrameSeconds", stats.firstFrameSeconds},
-                {"meshesInLastFrame", stats.lastMeshes},
-                {"graphicsInLastFrame", stats.lastGraphics},
-                {"drawMillisecondsPerFrame",
-                 stats.framesDrawn ? stats.drawSeconds * 1000 / static_cast<double>(stats.framesDrawn) : 0}};
+    return Json{
+        {"width", stats.width},
+        {"height", stats.height},
+        {"framesDrawn", stats.framesDrawn},
+        {"framesPerSecond", fps},
+        {"firstFrameSeconds", stats.firstFrameSeconds},
+        {"meshesInLastFrame", stats.lastMeshes},
+        {"graphicsInLastFrame", stats.lastGraphics},
+        {"drawMillisecondsPerFrame",
+         stats.framesDrawn ? stats.drawSeconds * 1000 / static_cast<double>(stats.framesDrawn)
+                           : 0}};
   });
   if (options.screenshot && out.exitCode == 0) {
     if (!WritePng(window.Capture(), *options.screenshot)) {

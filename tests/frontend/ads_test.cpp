@@ -1,7 +1,7 @@
 // The ad networks' ads in the window: a banner where it was placed, a full-screen ad over
 // the game that takes the pointer until its close button is clicked.
-#include "frontend/ads_overlay.h"
 #include "platform/ads.h"
+#include "frontend/ads_overlay.h"
 #include "window_fixture.h"
 
 namespace frontend_test {

@@ -27,7 +27,8 @@ struct Box {
 Box ToWindow(const Rect& r, int w, int h) {
   Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, w, h);
   Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, w, h);
-  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
+          static_cast<int>(b.y)};
 }
 
 using RunWindowTest = testing_support::WorldTest;
@@ -69,7 +70,8 @@ TEST_F(RunWindowTest, ScreenshotShowsRoadCarHudAndButton) {
   EXPECT_GT(c.r, 2 * c.g) << c.r << "," << c.g << "," << c.b;
   EXPECT_GT(c.r, 100);
   // Beside the car at the same height: no red.
-  Pixel beside = At(p, static_cast<int>(Project({-3.2f, 0.6f, -2}, 1280, 720).x), static_cast<int>(car.y));
+  Pixel beside =
+      At(p, static_cast<int>(Project({-3.2f, 0.6f, -2}, 1280, 720).x), static_cast<int>(car.y));
   EXPECT_LT(beside.r, 2 * beside.g + 10);
 
   // HUD text: a good share of its rect in the label's yellow, nothing yellow below it.
@@ -155,7 +157,8 @@ TEST_F(WindowTest, TextureOffsetScrollsThePicture) {
   Open([&] {
     MakeCamera();
     RenderSettings::Current().ambientLight = Color::white();
-    auto& quad = MakeMesh("Screen", PrimitiveType::Quad, {0, kCameraY, 0}, {8, 4, 1}, Color::white());
+    auto& quad =
+        MakeMesh("Screen", PrimitiveType::Quad, {0, kCameraY, 0}, {8, 4, 1}, Color::white());
     material = quad.GetComponent<MeshRenderer>()->material;
     material->texture = file;
     material->emission = Color::white();
@@ -235,9 +238,10 @@ TEST_F(WindowTest, BusySceneDrawsEverything) {
   const int frames = 120;
   Step(frames);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("busy scene (202 meshes, %d graphics) at %dx%d: %.1f frames per second; first frame %.3f s\n",
-              window_->stats().lastGraphics, width(), height(), frames / seconds,
-              window_->stats().firstFrameSeconds);
+  std::printf(
+      "busy scene (202 meshes, %d graphics) at %dx%d: %.1f frames per second; first frame %.3f s\n",
+      window_->stats().lastGraphics, width(), height(), frames / seconds,
+      window_->stats().firstFrameSeconds);
   RecordProperty("framesPerSecond", std::to_string(frames / seconds));
   EXPECT_EQ(window_->stats().lastMeshes, 202);
   EXPECT_EQ(window_->stats().lastGraphics, 2 + 1 + 50);  // HUD, button + caption, the items

@@ -9,7 +9,8 @@ namespace {
 using namespace engine;
 
 // Pixels that differ between two pictures inside a window-pixel box.
-int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1, int y1) {
+int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
+            int y1) {
   int n = 0;
   for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
     for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
@@ -22,7 +23,8 @@ int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int 
 // Where a world point appears through the main camera, by the pinhole model (pixels, y down).
 Vector2 ThroughCamera(Vector3 p, int w, int h) {
   Camera* cam = Camera::main();
-  Vector3 local = Quaternion::Inverse(cam->transform().rotation()) * (p - cam->transform().position());
+  Vector3 local =
+      Quaternion::Inverse(cam->transform().rotation()) * (p - cam->transform().position());
   float t = std::tan(cam->fieldOfView * 3.14159265f / 360), aspect = static_cast<float>(w) / h;
   return {(local.x / local.z / (t * aspect) + 1) / 2 * w, (1 - local.y / local.z / t) / 2 * h};
 }

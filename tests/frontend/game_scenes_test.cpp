@@ -50,11 +50,16 @@ TEST_F(BinaryTest, PlainStartShowsTheConsentScreen) {
   ASSERT_TRUE(data);
   ASSERT_EQ(w, 1280);
   ASSERT_EQ(h, 720);
-  auto at = [&](int x, int y) { return Pixel{data[(y * w + x) * 3], data[(y * w + x) * 3 + 1], data[(y * w + x) * 3 + 2]}; };
+  auto at = [&](int x, int y) {
+    return Pixel{data[(y * w + x) * 3], data[(y * w + x) * 3 + 1], data[(y * w + x) * 3 + 2]};
+  };
   Vector2 corner = frontend::CanvasToWindow({kAgreeRect.x + 8, kAgreeRect.y + 8}, w, h);
-  EXPECT_TRUE(Near(at(static_cast<int>(corner.x), static_cast<int>(corner.y)), content::ui::kAccent, 10));
-  Vector2 outside = frontend::CanvasToWindow({kAgreeRect.x + kAgreeRect.width + 10, kAgreeRect.y + 8}, w, h);
-  EXPECT_FALSE(Near(at(static_cast<int>(outside.x), static_cast<int>(outside.y)), content::ui::kAccent, 60));
+  EXPECT_TRUE(
+      Near(at(static_cast<int>(corner.x), static_cast<int>(corner.y)), content::ui::kAccent, 10));
+  Vector2 outside =
+      frontend::CanvasToWindow({kAgreeRect.x + kAgreeRect.width + 10, kAgreeRect.y + 8}, w, h);
+  EXPECT_FALSE(
+      Near(at(static_cast<int>(outside.x), static_cast<int>(outside.y)), content::ui::kAccent, 60));
   stbi_image_free(data);
 }
 

@@ -1,7 +1,7 @@
 // The player's input through the window: clicks on drawn buttons, hover and pressed
 // states, the on-screen virtual buttons, keys, a controller, typing and full screen.
-#include "frontend/input_mapping.h"
 #include "platform/input.h"
+#include "frontend/input_mapping.h"
 #include "platform/time.h"
 #include "window_fixture.h"
 
@@ -22,7 +22,8 @@ TEST_F(WindowTest, ClickOnDrawnButtonReachesIt) {
   Step(2);
   EXPECT_EQ(clicks, 1);
 
-  Vector2 beside = CentreOf({kButtonRect.x + kButtonRect.width + 20, kButtonRect.y, 10, kButtonRect.height});
+  Vector2 beside =
+      CentreOf({kButtonRect.x + kButtonRect.width + 20, kButtonRect.y, 10, kButtonRect.height});
   PushMouse(beside, true);
   PushMouse(beside, false);
   Step(2);
@@ -34,7 +35,8 @@ TEST_F(WindowTest, ClickOnDrawnButtonReachesIt) {
   EXPECT_EQ(clicks, 1);
 
   // The corner pixels belong to the button too: the mapping is exact, not just near.
-  Vector2 corner = frontend::CanvasToWindow({kButtonRect.x + 2, kButtonRect.y + 2}, width(), height());
+  Vector2 corner =
+      frontend::CanvasToWindow({kButtonRect.x + 2, kButtonRect.y + 2}, width(), height());
   PushMouse(corner, true);
   PushMouse(corner, false);
   Step(2);
@@ -58,8 +60,11 @@ TEST_F(WindowTest, ClickOnDrawnButtonReachesIt) {
 TEST_F(WindowTest, ButtonStatesAreDrawn) {
   Open([] { BuildRoadScene({}); });
   Step(1);
-  Vector2 probe = frontend::CanvasToWindow({kButtonRect.x + 6, kButtonRect.y + 6}, width(), height());
-  auto colour = [&] { return At(window_->Capture(), static_cast<int>(probe.x), static_cast<int>(probe.y)); };
+  Vector2 probe =
+      frontend::CanvasToWindow({kButtonRect.x + 6, kButtonRect.y + 6}, width(), height());
+  auto colour = [&] {
+    return At(window_->Capture(), static_cast<int>(probe.x), static_cast<int>(probe.y));
+  };
   Pixel normal = colour();
   PushMotion(probe);
   Step(1);
@@ -85,7 +90,8 @@ TEST_F(WindowTest, OnScreenControlsRaiseVirtualButtons) {
     auto& canvas = MakeCanvas();
     for (const char* name : {"LEFT", "RIGHT"}) {
       bool left = std::string(name) == "LEFT";
-      auto& go = MakeChild(canvas, name, {left ? 150.0f : -150.0f, 150}, {200, 200}, {left ? 0.0f : 1.0f, 0});
+      auto& go = MakeChild(canvas, name, {left ? 150.0f : -150.0f, 150}, {200, 200},
+                           {left ? 0.0f : 1.0f, 0});
       go.AddComponent<Image>().color = {1, 1, 1, 0.3f};
     }
   });
@@ -113,16 +119,22 @@ TEST(KeyMapping, KeysAndControllerButtons) {
     int sdl;
     KeyCode key;
   };
-  for (Case c : {Case{SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
-                 {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
-                 {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return},
-                 {SDLK_a, KeyCode::A}, {SDLK_z, KeyCode::Z}, {SDLK_0, KeyCode::Alpha0},
+  for (Case c : {Case{SDLK_LEFT, KeyCode::LeftArrow},
+                 {SDLK_RIGHT, KeyCode::RightArrow},
+                 {SDLK_ESCAPE, KeyCode::Escape},
+                 {SDLK_AC_BACK, KeyCode::Escape},
+                 {SDLK_RETURN, KeyCode::Return},
+                 {SDLK_KP_ENTER, KeyCode::Return},
+                 {SDLK_a, KeyCode::A},
+                 {SDLK_z, KeyCode::Z},
+                 {SDLK_0, KeyCode::Alpha0},
                  {SDLK_F11, KeyCode::F11}})
     EXPECT_EQ(frontend::KeyFromSdl(c.sdl), c.key) << c.sdl;
   EXPECT_FALSE(frontend::KeyFromSdl(SDLK_CAPSLOCK));
   for (Case c : {Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
                  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::RightArrow},
-                 {SDL_CONTROLLER_BUTTON_A, KeyCode::Return}, {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape}})
+                 {SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
+                 {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape}})
     EXPECT_EQ(frontend::KeyFromControllerButton(c.sdl), c.key) << c.sdl;
   EXPECT_FALSE(frontend::KeyFromControllerButton(SDL_CONTROLLER_BUTTON_GUIDE));
 }

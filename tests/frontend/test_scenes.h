@@ -112,9 +112,10 @@ inline void BuildRoadScene(const RoadScene& s) {
   ct.color = Color::white();
 
   for (int i = 0; i < s.uiElements; ++i) {
-    auto& e = MakeChild(canvas, "Item" + std::to_string(i),
-                        {40.0f + static_cast<float>(i % 10) * 120, 300.0f + static_cast<float>(i / 10) * 40},
-                        {110, 34}, {0, 0});
+    auto& e = MakeChild(
+        canvas, "Item" + std::to_string(i),
+        {40.0f + static_cast<float>(i % 10) * 120, 300.0f + static_cast<float>(i / 10) * 40},
+        {110, 34}, {0, 0});
     if (i % 2) {
       e.AddComponent<Text>().text = "Item " + std::to_string(i);
     } else {
