@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -91,6 +92,16 @@ Samples AudioMixer::Load(const std::string& file) {
   return out;
 }
 
+Samples AudioMixer::LoadClip(const std::string& name, const std::string& file) {
+  if (!file.empty()) return Load(file);
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return nullptr;
+  std::string shipped = "sounds/" + name + ".wav";
+  std::error_code ec;
+  if (!std::filesystem::exists(AssetPath(shipped), ec)) return nullptr;
+  return Load(shipped);
+}
+
 void AudioMixer::Sync() {
   std::vector<AudioSource*> live;
   for (AudioSource* s : FindObjectsOfType<AudioSource>())
@@ -109,7 +120,7 @@ void AudioMixer::Sync() {
     for (AudioSource* s : live)
       if (s->name() == p.source) from = s;
     if (from && from->mute) continue;
-    Samples data = Load(p.file);
+    Samples data = LoadClip(p.clip, p.file);
     if (!data) continue;
     Voice v;
     v.data = data;
@@ -130,7 +141,7 @@ void AudioMixer::Sync() {
     bool restart = restarted.count(s->name()) != 0;
     if (it == sources_.end() || restart) {
       Voice v;
-      v.data = Load(s->clip->file);
+      v.data = LoadClip(s->clip->name, s->clip->file);
       if (!v.data) continue;
       v.position = restart ? 0 : s->time() * kRate;
       it = sources_.insert_or_assign(id, v).first;

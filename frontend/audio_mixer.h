@@ -34,6 +34,9 @@ class AudioMixer {
 
   // The samples of a clip file under assets/, loaded once (null when it cannot be read).
   Samples Load(const std::string& file);
+  // A clip's samples: its file, or when it names none, assets/sounds/<clip name>.wav if
+  // the game ships one (else silence, quietly).
+  Samples LoadClip(const std::string& name, const std::string& file);
   int voiceCount();
 
  private:

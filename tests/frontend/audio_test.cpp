@@ -46,6 +46,11 @@ TEST_F(MixerTest, ClipsOfAssetsLoadAtTheMixRate) {
   EXPECT_FALSE(mixer_.Load("sounds/none.wav"));
   EXPECT_FALSE(mixer_.Load("sounds/none.wav"));
   EXPECT_EQ(log_.Count(LogLevel::Warning), 1);  // said once, then silent
+  // A clip without a file plays the shipped sound of its name, if there is one.
+  EXPECT_EQ(mixer_.LoadClip("coin", ""), mixer_.Load("sounds/coin.wav"));
+  EXPECT_FALSE(mixer_.LoadClip("no_such_sound", ""));
+  EXPECT_FALSE(mixer_.LoadClip("../sounds/coin", ""));
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
 }
 
 // Playing, volume, mute, the listener's pause and volume, stopping.
