@@ -58,6 +58,12 @@ void Display::RefreshSize() {
   if (height_ <= 0) height_ = 1;
 }
 
+void Display::PointSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0) width = 1;
+  if (height <= 0) height = 1;
+}
+
 void Display::SetFullScreen(bool on) {
   if (on == fullScreen_ || !window_) return;
   // Kept as asked even if the window system refuses, so a refusal is not retried every frame.

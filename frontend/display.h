@@ -27,6 +27,8 @@ class Display {
   int width() const { return width_; }
   int height() const { return height_; }
   void RefreshSize();
+  // The window's size in the units of mouse events (differs from pixels on high-DPI screens).
+  void PointSize(int& width, int& height) const;
 
   bool fullScreen() const { return fullScreen_; }
   void SetFullScreen(bool on);

@@ -74,7 +74,9 @@ void GameWindow::PumpEvents() {
       }
       continue;
     }
-    input_.Handle(e, engine_, display_.width(), display_.height());
+    int w = 1, h = 1;
+    display_.PointSize(w, h);
+    input_.Handle(e, engine_, w, h);
   }
 }
 
