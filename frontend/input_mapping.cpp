@@ -83,6 +83,8 @@ GameObject* VirtualButtonAt(Vector2 p, std::string& name) {
     for (const char* n : kVirtualButtons) {
       if (go.name != n) continue;
       auto* rt = go.GetComponent<RectTransform>();
+      auto* graphic = go.GetComponent<Graphic>();
+      if (graphic && !graphic->IsVisible()) continue;  // a hidden HUD's controls do nothing
       if (rt && rt->CanvasRect().Contains(p)) {
         found = &go;
         name = n;
@@ -226,6 +228,9 @@ void InputMapper::PointerDown(Engine& engine, Vector2 p) {
 
 void InputMapper::PointerUp(Engine& engine, Vector2 p, bool click) {
   pointerHeld_ = false;
+  // A touch on an on-screen control already raised its virtual button; a click on top would
+  // raise it a second time through the control's own handler.
+  if (!heldVirtual_.empty()) click = false;
   for (const auto& name : heldVirtual_) engine.input().QueueButton(name, false);
   heldVirtual_.clear();
   // A click is a press and a release on the same button, as on a phone.

@@ -85,7 +85,8 @@ TEST_F(WindowTest, ButtonStatesAreDrawn) {
 
 // Touching the on-screen "LEFT" control holds the virtual button until release.
 TEST_F(WindowTest, OnScreenControlsRaiseVirtualButtons) {
-  Open([] {
+  int taps = 0;
+  Open([&taps] {
     MakeCamera();
     auto& canvas = MakeCanvas();
     for (const char* name : {"LEFT", "RIGHT"}) {
@@ -93,6 +94,8 @@ TEST_F(WindowTest, OnScreenControlsRaiseVirtualButtons) {
       auto& go = MakeChild(canvas, name, {left ? 150.0f : -150.0f, 150}, {200, 200},
                            {left ? 0.0f : 1.0f, 0});
       go.AddComponent<Image>().color = {1, 1, 1, 0.3f};
+      // As the game's scenes make them: a button that taps the virtual button when clicked.
+      go.AddComponent<Button>().onClick.AddListener([&taps] { ++taps; });
     }
   });
   Step(1);
@@ -109,6 +112,8 @@ TEST_F(WindowTest, OnScreenControlsRaiseVirtualButtons) {
   Step(1);
   EXPECT_TRUE(Input::GetButtonUp("LEFT"));
   EXPECT_FALSE(Input::GetButton("LEFT"));
+  Step(2);
+  EXPECT_EQ(taps, 0);  // held and released once: no second press through the button
   PushMouse(CentreOf({1280 - 250, 50, 200, 200}), true);
   Step(1);
   EXPECT_TRUE(Input::GetButton("RIGHT"));
