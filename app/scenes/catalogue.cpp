@@ -1,6 +1,7 @@
 #include "app/scenes/catalogue.h"
 
 #include "app/scenes/consent_scene.h"
+#include "app/scenes/endless_scene.h"
 #include "app/scenes/splash_screen_scene.h"
 
 namespace content {
@@ -13,6 +14,7 @@ void RegisterScenes(engine::SceneCatalogue& catalogue) {
   catalogue.Add("SplashScreen", BuildSplashScreen);
   // MainMenu, LevelSelection, PlayerSelection, GamePlay go here, in that order.
   catalogue.Add("Consent", BuildConsent);
+  catalogue.Add("Endless", BuildEndlessScene);
 }
 
 }  // namespace content

@@ -1,0 +1,303 @@
+// After each step: which colliders touch or overlap, and the callbacks that follow.
+#include <algorithm>
+
+#include "platform/physics_convert.h"
+#include "platform/physics_records.h"
+#include "platform/physics_world.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Points up to this far apart still count as touching, as contact offsets do.
+constexpr float kContactOffset = 0.01f;
+
+enum class Phase { Enter, Stay, Exit };
+
+struct ContactEvent {
+  Phase phase;
+  bool trigger;
+  Ref<Collider> a, b;
+  int first, count;
+};
+
+bool Before(const PairRec& x, const PairRec& y) {
+  return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+
+Rigidbody* BodyOf(const Collider& c) {
+  return c.attachedRigidbody();
+}
+
+// The behaviours a collider's callbacks reach: those on its object, then those on its
+// body's object when that is another one. The physics components themselves never listen.
+void CollectReceivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
+  out.clear();
+  auto collect = [&out](GameObject& go) {
+    for (auto& comp : go.components()) {
+      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) out.emplace_back(b);
+    }
+  };
+  collect(c.gameObject());
+  if (Rigidbody* rb = BodyOf(c); rb && &rb->gameObject() != &c.gameObject())
+    collect(rb->gameObject());
+}
+
+}  // namespace
+
+ColliderRecord* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) const {
+  if (!o) return nullptr;
+  if (o->getUserIndex() == kStaticObject) return static_cast<ColliderRecord*>(o->getUserPointer());
+  if (o->getUserIndex() != kBodyObject) return nullptr;
+  auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+  if (b->solids.empty()) return nullptr;
+  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
+    return b->solids[childIndex];
+  return b->solids[0];
+}
+
+const std::vector<Ref<Behaviour>>& PhysicsWorld::ReceiversOf(Collider& c) {
+  if (ColliderRecord* r = c.record_) {
+    auto key = [](const GameObject& go) {
+      auto& list = go.components();
+      return (static_cast<uint64_t>(list.size()) << 40) ^
+             (list.empty() ? 0 : list.back()->instanceId());
+    };
+    Rigidbody* rb = r->body ? r->body->rb : nullptr;
+    uint64_t k0 = key(c.gameObject());
+    uint64_t k1 = rb ? key(rb->gameObject()) : 0;
+    uint64_t k2 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(rb));
+    if (r->receiversKey[0] != k0 || r->receiversKey[1] != k1 || r->receiversKey[2] != k2) {
+      CollectReceivers(c, r->receivers);
+      r->receiversKey[0] = k0;
+      r->receiversKey[1] = k1;
+      r->receiversKey[2] = k2;
+    }
+    return r->receivers;
+  }
+  CollectReceivers(c, spareReceivers_);
+  return spareReceivers_;
+}
+
+void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
+  contacts_.clear();
+  int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int n = m->getNumContacts();
+    if (n == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > kContactOffset) continue;
+      ColliderRecord* c0 = ColliderOf(o0, p.m_index0);
+      ColliderRecord* c1 = ColliderOf(o1, p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      ContactRec rec;
+      rec.point = (Vec(p.getPositionWorldOnA()) + Vec(p.getPositionWorldOnB())) * 0.5f;
+      // Bullet's normal points from the second object towards the first.
+      Vector3 n0 = Vec(p.m_normalWorldOnB);
+      rec.separation = p.getDistance();
+      rec.impulse = p.getAppliedImpulse();
+      if (c0->serial < c1->serial) {
+        rec.a = c0->serial, rec.b = c1->serial, rec.ca = c0->collider, rec.cb = c1->collider;
+        rec.normal = n0;
+      } else {
+        rec.a = c1->serial, rec.b = c0->serial, rec.ca = c1->collider, rec.cb = c0->collider;
+        rec.normal = -n0;
+      }
+      contacts_.push_back(rec);
+    }
+  }
+  // By pair, keeping Bullet's order of the points within a pair.
+  for (size_t i = 0; i < contacts_.size(); ++i) contacts_[i].order = static_cast<int>(i);
+  std::sort(contacts_.begin(), contacts_.end(), [](const ContactRec& x, const ContactRec& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.order < y.order;
+  });
+  for (size_t i = 0; i < contacts_.size();) {
+    size_t j = i;
+    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a &&
+           contacts_[j].b == contacts_[i].b)
+      ++j;
+    PairRec pair;
+    pair.a = contacts_[i].a;
+    pair.b = contacts_[i].b;
+    pair.ca = contacts_[i].ca;
+    pair.cb = contacts_[i].cb;
+    pair.first = static_cast<int>(i);
+    pair.count = static_cast<int>(j - i);
+    out.push_back(pair);
+    i = j;
+  }
+}
+
+void PhysicsWorld::UpdateBoxes() {
+  // Static colliders keep the box they got when they last moved; body parts follow their body.
+  for (auto& b : bodies_) {
+    Vector3 p = b->objectPosition;
+    Quaternion q = b->objectRotation;
+    for (ColliderRecord* m : b->members) {
+      m->box = Obb::Make(p + q * m->localPosition, q * m->localRotation, m->half);
+      m->aabb = m->box.aabb();
+    }
+  }
+}
+
+void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
+  bool anyTrigger = false;
+  for (auto& c : colliders_) anyTrigger = anyTrigger || c->trigger;
+  if (!anyTrigger) return;
+  UpdateBoxes();
+  // Sweep along z (the road's long axis): each box meets the boxes of the other kind whose
+  // z range is still open when it starts.
+  sweep_.clear();
+  for (auto& c : colliders_) sweep_.push_back(c.get());
+  std::sort(sweep_.begin(), sweep_.end(), [](const ColliderRecord* x, const ColliderRecord* y) {
+    float a = x->aabb.center.z - x->aabb.extents.z, b = y->aabb.center.z - y->aabb.extents.z;
+    return a != b ? a < b : x->serial < y->serial;
+  });
+  openTriggers_.clear();
+  openSolids_.clear();
+  for (ColliderRecord* item : sweep_) {
+    float start = item->aabb.center.z - item->aabb.extents.z;
+    auto& others = item->trigger ? openSolids_ : openTriggers_;
+    for (size_t k = 0; k < others.size();) {
+      ColliderRecord* o = others[k];
+      if (o->aabb.center.z + o->aabb.extents.z < start) {
+        others[k] = others.back();
+        others.pop_back();
+        continue;
+      }
+      ++k;
+      ColliderRecord* t = item->trigger ? item : o;
+      ColliderRecord* s = item->trigger ? o : item;
+      // A trigger meets a solid when one of them is on a body, and never its own body.
+      if (!t->body && !s->body) continue;
+      if (t->body && t->body == s->body) continue;
+      if (!t->aabb.Intersects(s->aabb)) continue;
+      if (!settings_.LayersCollide(t->layer, s->layer)) continue;
+      if (settings_.PairIgnored(t->collider->instanceId(), s->collider->instanceId())) continue;
+      if (!ObbOverlap(t->box, s->box)) continue;
+      PairRec pair;
+      pair.trigger = true;
+      bool tFirst = t->serial < s->serial;
+      pair.a = tFirst ? t->serial : s->serial;
+      pair.b = tFirst ? s->serial : t->serial;
+      pair.ca = tFirst ? t->collider : s->collider;
+      pair.cb = tFirst ? s->collider : t->collider;
+      out.push_back(pair);
+    }
+    (item->trigger ? openTriggers_ : openSolids_).push_back(item);
+  }
+}
+
+void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
+  std::sort(current.begin(), current.end(), Before);
+  std::vector<ContactEvent> events;
+  auto add = [&events](Phase phase, const PairRec& p) {
+    events.push_back(
+        {phase, p.trigger, Ref<Collider>(p.ca), Ref<Collider>(p.cb), p.first, p.count});
+  };
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < current.size()) {
+    if (j == current.size() || (i < pairs_.size() && Before(pairs_[i], current[j]))) {
+      add(Phase::Exit, pairs_[i++]);
+    } else if (i == pairs_.size() || Before(current[j], pairs_[i])) {
+      add(Phase::Enter, current[j++]);
+    } else {
+      if (pairs_[i].trigger == current[j].trigger) {
+        add(Phase::Stay, current[j]);
+      } else {
+        add(Phase::Exit, pairs_[i]);
+        add(Phase::Enter, current[j]);
+      }
+      ++i;
+      ++j;
+    }
+  }
+  pairs_ = std::move(current);
+  if (events.empty()) return;
+
+  Collision& c = scratch_;
+  auto fill = [this, &c](Collider& self, Collider& other, const ContactEvent& e, float sign) {
+    c.collider = &other;
+    c.rigidbody = BodyOf(other);
+    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+    c.transform = &c.gameObject->transform();
+    c.contacts.clear();
+    c.impulse = Vector3::zero();
+    if (e.phase != Phase::Exit)
+      for (int k = e.first; k < e.first + e.count; ++k) {
+        const ContactRec& p = contacts_[k];
+        c.contacts.push_back({p.point, p.normal * sign, &self, &other, p.separation});
+        c.impulse += p.normal * (sign * p.impulse);
+      }
+    Vector3 at = c.contacts.empty() ? self.transform().position() : c.contacts[0].point;
+    auto velocityAt = [at](Rigidbody* rb) {
+      if (!rb || !rb->record_ || !rb->record_->body)
+        return rb ? rb->GetPointVelocity(at) : Vector3::zero();
+      const BodyRecord& b = *rb->record_;
+      Vector3 com = Vec(b.body->getWorldTransform().getOrigin());
+      return b.velocityIn + Vector3::Cross(b.angularIn, at - com);
+    };
+    c.relativeVelocity = velocityAt(c.rigidbody) - velocityAt(BodyOf(self));
+  };
+  // Records of colliders that leave during the callbacks stay until the end (their
+  // receiver lists are being walked); each list is walked by index as callbacks may add
+  // components (the list itself is only gathered again between events).
+  auto deliver = [this](Collider& self, auto&& call) {
+    const std::vector<Ref<Behaviour>>& list = ReceiversOf(self);
+    for (size_t k = 0; k < list.size(); ++k)
+      if (Behaviour* b = list[k].get(); b && b->isActiveAndEnabled()) call(*b);
+  };
+  dispatching_ = true;
+  for (const ContactEvent& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    bool heardA = !ReceiversOf(*a).empty(), heardB = !ReceiversOf(*b).empty();
+    if (e.trigger) {
+      auto send = [&e, &deliver](Collider& self, Collider& other) {
+        deliver(self, [&](Behaviour& r) {
+          if (e.phase == Phase::Enter)
+            r.OnTriggerEnter(other);
+          else if (e.phase == Phase::Stay)
+            r.OnTriggerStay(other);
+          else
+            r.OnTriggerExit(other);
+        });
+      };
+      if (heardA) send(*a, *b);
+      if (heardB && e.a.get() && e.b.get()) send(*b, *a);
+      continue;
+    }
+    auto send = [&e, &deliver, &c](Collider& self) {
+      deliver(self, [&](Behaviour& r) {
+        if (e.phase == Phase::Enter)
+          r.OnCollisionEnter(c);
+        else if (e.phase == Phase::Stay)
+          r.OnCollisionStay(c);
+        else
+          r.OnCollisionExit(c);
+      });
+    };
+    if (heardA) {
+      fill(*a, *b, e, 1.0f);
+      send(*a);
+    }
+    if (heardB && e.a.get() && e.b.get()) {
+      fill(*b, *a, e, -1.0f);
+      send(*b);
+    }
+  }
+  dispatching_ = false;
+  retired_.clear();
+}
+
+}  // namespace engine
