@@ -1,5 +1,6 @@
 #include "track/level_object.h"
 
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "track/level_cell.h"
 #include "track/level_root.h"
@@ -22,7 +23,13 @@ void LevelObject::ReadMatrices() {
 OrnBounds LevelObject::ComputeWorldBounds() const {
   const engine::Transform& t = transform();
   auto* renderer = GetComponent<engine::MeshRenderer>();
-  if (!renderer) return OrnBounds(t.position(), t.position());
+  if (!renderer) {
+    if (auto* collider = GetComponent<engine::Collider>()) {
+      engine::Bounds b = collider->bounds();
+      return OrnBounds(b.min(), b.max());
+    }
+    return OrnBounds(t.position(), t.position());
+  }
   // The primitives are unit sized; flat ones have no thickness.
   OrnVector3 half(0.5f, 0.5f, 0.5f);
   if (renderer->mesh == engine::PrimitiveType::Plane) half.y = 0;

@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "support/world.h"
 #include "track/level_cell.h"
@@ -165,6 +166,17 @@ TEST_F(LevelRootTest, RendererBoundsAndMovableRefiling) {
   EXPECT_EQ(car.LocalToWorld().GetPosition(), OrnVector3(70, 0, 10));
   Frames(1);
   EXPECT_EQ(car.PrevLocalToWorld().GetPosition(), OrnVector3(70, 0, 10));
+}
+
+TEST_F(LevelRootTest, ColliderBoundsServeWhenThereIsNoRenderer) {
+  auto& gate = Add("gate", "gates", 1, {100, 0, 100});
+  auto& box = gate.gameObject().AddComponent<engine::BoxCollider>();
+  box.size = {4, 2, 6};
+  auto& marker = Add("marker", "gates", 1, {200, 0, 200});
+  root->Initialize();
+  EXPECT_EQ(gate.Bounds().min, OrnVector3(98, -1, 97));
+  EXPECT_EQ(gate.Bounds().max, OrnVector3(102, 1, 103));
+  EXPECT_EQ(marker.Bounds().min, marker.Bounds().max);  // neither: a point
 }
 
 TEST_F(LevelRootTest, LayersGetSuccessiveBits) {
