@@ -32,12 +32,6 @@ int main(int argc, char** argv) {
   }
 
   // Everything that can be refused is checked before the data directory is touched.
-  engine::SceneCatalogue catalogue;
-  content::RegisterScenes(catalogue);
-  std::string scene = options.scene.value_or(content::kFirstScene);
-  if (catalogue.IndexOf(scene) < 0)
-    return Fail("unknown scene '" + scene + "'; known scenes: " + catalogue.NamesJoined());
-
   std::vector<engine::ScriptEvent> events;
   if (options.inputFile) {
     auto text = engine::Storage::ReadFile(*options.inputFile);
@@ -46,6 +40,12 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) return Fail(*options.inputFile + ": " + parsed.error);
     events = std::move(parsed.events);
   }
+
+  engine::SceneCatalogue catalogue;
+  content::RegisterScenes(catalogue);
+  std::string scene = options.scene.value_or(content::kFirstScene);
+  if (catalogue.IndexOf(scene) < 0)
+    return Fail("unknown scene '" + scene + "'; known scenes: " + catalogue.NamesJoined());
 
   engine::EngineOptions eo;
   eo.dataDirectory = engine::Storage::ResolveDataDirectory(options.dataDir);

@@ -36,6 +36,8 @@ class TempDir {
 class WorldTest : public ::testing::Test {
  protected:
   WorldTest() { Restart(); }
+  // The engine goes first, so behaviours' last callbacks still find what the test owns.
+  void TearDown() override { engine_.reset(); }
 
   // A new engine on the same data directory, as when the game starts again.
   void Restart(uint64_t seed = 1) {

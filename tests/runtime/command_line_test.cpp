@@ -1,0 +1,179 @@
+// The racer command line, the input script and whole headless runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/input_script.h"
+#include "platform/json.h"
+#include "platform/random.h"
+#include "platform/run_summary.h"
+#include "platform/runner.h"
+#include "platform/ui_widgets.h"
+#include "support/world.h"
+
+namespace {
+
+using namespace engine;
+
+struct ProcessResult {
+  int status;
+  std::string out;
+};
+
+ProcessResult RunRacer(const std::string& args) {
+  std::string cmd = std::string(RACER_BINARY) + " " + args + " 2>&1";
+  ProcessResult r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+TEST(CommandLineTest, ParsesEveryFlagAndRefusesBadOnes) {
+  auto cl = ParseCommandLine({"--headless", "--scene", "Endless", "--seconds", "2.5", "--seed", "7",
+                              "--autopilot", "--summary", "-", "--data-dir", "d", "--input", "s.txt"});
+  ASSERT_EQ(cl.error, "");
+  EXPECT_TRUE(cl.options.headless);
+  EXPECT_EQ(*cl.options.scene, "Endless");
+  EXPECT_DOUBLE_EQ(*cl.options.seconds, 2.5);
+  EXPECT_EQ(cl.options.seed, 7u);
+  EXPECT_TRUE(cl.options.autopilot);
+
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "x"},
+           {"--headless", "--screenshot", "a.png"}})
+    EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
+}
+
+TEST(CommandLineTest, ScriptLinesParseWithRelativeTimesAndReportTheBadLine) {
+  auto ok = ParseInputScript("# menu\n0.5 click Yes\n+1 down LeftArrow  # hold\n\n+0.1 up LeftArrow\n"
+                             "2 button-down LEFT\n3 scene Endless\n4 click OnClickModeBtn(Endless)\n");
+  ASSERT_EQ(ok.error, "");
+  ASSERT_EQ(ok.events.size(), 6u);
+  EXPECT_TRUE(ok.events[1].relative);
+  EXPECT_EQ(ok.events[5].name, "OnClickModeBtn(Endless)");
+
+  EXPECT_EQ(ParseInputScript("1 click Yes\n2 jump Now\n").error, "line 2: unknown verb 'jump'");
+  EXPECT_EQ(ParseInputScript("x click Yes\n").error, "line 1: bad time 'x'");
+  EXPECT_EQ(ParseInputScript("1 down NoSuchKey\n").error, "line 1: unknown key 'NoSuchKey'");
+  EXPECT_EQ(ParseInputScript("1 click\n").error, "line 1: 'click' needs a name");
+}
+
+TEST(CommandLineTest, ExecutableRefusesUnknownFlagsAndScenesWithStatusTwo) {
+  testing_support::TempDir dir;
+  ProcessResult help = RunRacer("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--autopilot"), std::string::npos);
+
+  ProcessResult flag = RunRacer("--headless --bogus --data-dir " + dir.path().string());
+  EXPECT_EQ(flag.status, 2);
+  EXPECT_NE(flag.out.find("unknown option '--bogus'"), std::string::npos);
+
+  ProcessResult scene = RunRacer("--headless --scene NoSuchScene --data-dir " + dir.path().string());
+  EXPECT_EQ(scene.status, 2);
+  EXPECT_NE(scene.out.find("unknown scene 'NoSuchScene'; known scenes:"), std::string::npos);
+
+  std::ofstream(dir.path() / "bad.txt") << "0 click Yes\nnonsense\n";
+  ProcessResult script = RunRacer("--headless --input " + (dir.path() / "bad.txt").string() + " --data-dir " +
+                        (dir.path() / "data").string());
+  EXPECT_EQ(script.status, 2);
+  EXPECT_NE(script.out.find("line 2:"), std::string::npos);
+  // Refused runs write nothing to the data directory.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
+}
+
+// A small game for whole runs: a button that counts clicks and a mover that draws random
+// numbers each frame.
+class Counter : public Behaviour {
+ public:
+  int clicks = 0;
+  float drift = 0;
+  void Update() override {
+    drift += Random::Range(0.0f, 1.0f);
+    if (Input::GetKeyDown(KeyCode::Space)) drift = 0;
+  }
+};
+
+void BuildTestScene() {
+  auto& canvas = GameObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& button = GameObject::Create("Press");
+  button.transform().SetParent(&canvas.transform());
+  UI::Rect(button, {0, 0}, {200, 80});
+  button.AddComponent<Image>();
+  auto& counter = button.AddComponent<Counter>();
+  button.AddComponent<Button>().onClick.AddListener([&counter] { ++counter.clicks; });
+  auto& hidden = GameObject::Create("Hidden");
+  hidden.transform().SetParent(&canvas.transform());
+  hidden.AddComponent<Button>();
+  hidden.SetActive(false);
+  Engine::Current().GetService<RunSummary>().AddSection("counter", [&counter] {
+    return Json{{"clicks", counter.clicks}, {"drift", counter.drift}};
+  });
+}
+
+Json RunScripted(const std::string& script, uint64_t seed, std::string* error = nullptr) {
+  testing_support::TempDir dir;
+  EngineOptions eo;
+  eo.dataDirectory = dir.path();
+  eo.seed = seed;
+  Engine e(eo);
+  e.catalogue().Add("Test", BuildTestScene);
+  e.StartScene("Test");
+  auto parsed = ParseInputScript(script);
+  InputScriptPlayer player(e, parsed.events);
+  RunOptions o;
+  o.seconds = 2.0;
+  HeadlessDriver driver;
+  RunOutcome out = RunFrames(e, o, driver, &player);
+  if (error) *error = out.error;
+  Json j = e.GetService<RunSummary>().Build(out.wallSeconds);
+  j.erase("wallSeconds");
+  return j;
+}
+
+TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameSummary) {
+  const std::string script = "0.2 click Press\n+0.3 click Press\n1 down Space\n1.5 up Space\n";
+  Json a = RunScripted(script, 42);
+  Json b = RunScripted(script, 42);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a["counter"]["clicks"], 2);
+  EXPECT_EQ(a["frames"], 120);
+  EXPECT_NE(RunScripted(script, 43)["counter"]["drift"], a["counter"]["drift"]);
+}
+
+TEST(HeadlessRunTest, ClickOnAHiddenOrMissingButtonEndsTheRunWithAnError) {
+  std::string error;
+  RunScripted("0.1 click Hidden\n", 1, &error);
+  EXPECT_EQ(error, "input script: line 1: click Hidden: the button is hidden (scene Test)");
+  RunScripted("0.1 click Ghost\n", 1, &error);
+  EXPECT_EQ(error, "input script: line 1: click Ghost: no button object has that name (scene Test)");
+  RunScripted("0.1 scene Elsewhere\n", 1, &error);
+  EXPECT_EQ(error, "input script: line 1: the run ended before scene Elsewhere became active");
+}
+
+TEST(HeadlessRunTest, PointerClickReachesTheTopmostButtonUnderIt) {
+  testing_support::TempDir dir;
+  Engine e;
+  e.catalogue().Add("Test", BuildTestScene);
+  e.StartScene("Test");
+  auto* counter = FindObjectOfType<Counter>();
+  // A blocking panel on top of the right half of the button.
+  auto& cover = GameObject::Create("Cover");
+  cover.transform().SetParent(&GameObject::Find("Canvas")->transform());
+  UI::Rect(cover, {80, 0}, {100, 200});
+  cover.AddComponent<Image>();
+  e.input().QueueClickAt({640 - 50, 360});  // the button's visible left part
+  e.input().QueueClickAt({640 + 90, 360});  // under the panel
+  e.input().QueueClickAt({10, 10});         // nothing there
+  e.Frame();
+  EXPECT_EQ(counter->clicks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Files in the data directory and the stored settings.
+#include <gtest/gtest.h>
+
+#include "platform/json.h"
+#include "platform/settings.h"
+#include "platform/storage.h"
+#include "support/world.h"
+
+namespace {
+
+using namespace engine;
+
+class StorageTest : public testing_support::WorldTest {};
+
+TEST_F(StorageTest, AFailedReplaceLeavesTheOldFileWhole) {
+  auto file = dataDir() / "save.json";
+  ASSERT_TRUE(Storage::ReplaceFile(file, "old contents"));
+  Storage::InjectWriteFailure(3);
+  std::string error;
+  EXPECT_FALSE(Storage::ReplaceFile(file, "new contents that never land", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Storage::ReadFile(file).value_or(""), "old contents");
+  EXPECT_FALSE(Storage::Exists(dataDir() / "save.json.tmp"));
+  EXPECT_TRUE(Storage::ReplaceFile(file, "new"));
+  EXPECT_EQ(Storage::ReadFile(file).value_or(""), "new");
+}
+
+TEST_F(StorageTest, Sha256IsLowercaseHexOfTheUtf8Bytes) {
+  EXPECT_EQ(Storage::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Storage::Sha256Hex("\xc3\xa9").size(), 64u);  // "é"
+}
+
+TEST_F(StorageTest, DataDirectoryFollowsFlagThenEnvironment) {
+  EXPECT_EQ(Storage::ResolveDataDirectory(std::string("flagdir")), std::filesystem::path("flagdir"));
+  setenv("RACER_DATA_DIR", "envdir", 1);
+  EXPECT_EQ(Storage::ResolveDataDirectory(std::nullopt), std::filesystem::path("envdir"));
+  unsetenv("RACER_DATA_DIR");
+  setenv("XDG_DATA_HOME", "xdg", 1);
+  EXPECT_EQ(Storage::ResolveDataDirectory(std::nullopt), std::filesystem::path("xdg") / "racer");
+  unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(StorageTest, SettingsSurviveARestartAndKeepTheirTypes) {
+  PlayerPrefs::SetInt("Currency", 250);
+  PlayerPrefs::SetFloat("MasterVolume", 0.5f);
+  PlayerPrefs::SetString("PlayerName", "Ada");
+  PlayerPrefs::SetInt("Gone", 1);
+  PlayerPrefs::DeleteKey("Gone");
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Ada");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Gone"));
+  // A key read as the wrong type gives the default, as a missing one does.
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerName", 7), 7);
+  auto text = Storage::ReadFile(dataDir() / "settings.json");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(Json::parse(*text)["Currency"], 250);
+}
+
+TEST_F(StorageTest, DamagedSettingsFileIsKeptAsideNotLost) {
+  ASSERT_TRUE(Storage::ReplaceFile(dataDir() / "settings.json", "{not json"));
+  Restart();
+  EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
+  EXPECT_EQ(Storage::ReadFile(dataDir() / "settings.json.corrupt").value_or(""), "{not json");
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
