@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/avatars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
@@ -21,8 +22,6 @@ namespace content {
 namespace {
 
 const char* const kCarControlNames[] = {"BUTTONS", "STEERING", "TILT"};
-const Color kAvatarColors[] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 0.95f, 1},
-                               {0.4f, 0.85f, 0.4f, 1}, {0.95f, 0.75f, 0.2f, 1}};
 
 struct StoreItem {
   const char* name;
@@ -113,8 +112,8 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
   Ref<Kbr_MainMenu> m(menu);
   Image& large = MakeImage(box, "AvatarLarge", {-250, 40}, {200, 200}, palette::kText);
   menu.avatarL = Ref<GameObject>(large.gameObject());
-  for (int i = 0; i < 4; ++i) {
-    SpriteRef small = MakeSprite("avatar-" + std::to_string(i));
+  for (int i = 0; i < kAvatarCount; ++i) {
+    SpriteRef small = AvatarSprites()[i];
     menu.avtarImgLarge.push_back(MakeSprite("avatar-large-" + std::to_string(i)));
     Vector2 pos{-30.0f + 130.0f * i, 90};
     // The marker is the button's first child, drawn behind the picture's caption.
