@@ -4,6 +4,8 @@
 
 #include "app/scenes/catalogue.h"
 #include "frontend/window.h"
+#include "platform/ads.h"
+#include "platform/analytics.h"
 #include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/input_script.h"
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
 
   engine::Engine game(eo);
   game.GetService<engine::RunContext>().autopilot = options.autopilot;
+  // The ad networks and analytics exist from the start, so every summary lists their figures.
+  game.GetService<engine::ads::AdService>();
+  game.GetService<engine::AnalyticsService>();
   for (const auto& e : catalogue.entries()) game.catalogue().Add(e.name, e.build);
 
   std::optional<engine::InputScriptPlayer> script;

@@ -16,8 +16,9 @@ std::unique_ptr<GameManager>& Slot() {
 }
 
 CareerLevelController* FindLevelController() {
-  engine::GameObject* go = engine::GameObject::FindWithTag("GameController");
-  return go ? go->GetComponent<CareerLevelController>() : nullptr;
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("GameController"))
+    if (auto* controller = go->GetComponent<CareerLevelController>()) return controller;
+  return nullptr;
 }
 
 }  // namespace

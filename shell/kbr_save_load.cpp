@@ -91,8 +91,9 @@ void Kbr_SaveLoad::SaveProgress() {
   record.hashOfSaveData = HashGenerator(SaveObjectJSON());
   const std::string path = GetSavePath();
   // Only a file that verifies becomes the backup, so the backup is always a good save.
-  if (Storage::Exists(path) && IsGoodSave(Storage::ReadFile(path)))
-    Storage::CopyFile(path, GetBackupPath());
+  if (Storage::Exists(path) && IsGoodSave(Storage::ReadFile(path)) &&
+      !Storage::CopyFile(path, GetBackupPath()))
+    Debug::LogWarning("Could not keep " + path + " as " + GetBackupPath());
   std::string error;
   if (!Storage::ReplaceFile(path, save_json::Write(record), &error))
     Debug::LogError("Could not save progress to " + path + ": " + error);

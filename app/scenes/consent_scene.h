@@ -1,0 +1,5 @@
+#pragma once
+
+namespace content {
+void BuildConsent();
+}  // namespace content
