@@ -1,11 +1,14 @@
 #include "app/scenes/car_menu_scene.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/scenes/avatars.h"
 #include "app/scenes/menu_widgets.h"
+#include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "app/scenes/tournament_catalogue.h"
 #include "platform/render.h"
@@ -538,6 +541,7 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
 }  // namespace
 
 void BuildCarMenu() {
+  AddServicesObject();
   GameObject& controller = GameObject::Create("CarMenuController");
   auto& menu = controller.AddComponent<MenuManager>();
   menu.state = MenuManager::State::Main;

@@ -6,6 +6,7 @@
 
 #include "app/scenes/avatars.h"
 #include "app/scenes/menu_widgets.h"
+#include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
 #include "shell/kbr_main_menu.h"
@@ -321,6 +322,7 @@ void BuildExitDialogue(GameObject& canvas, Kbr_MainMenu& menu) {
 }  // namespace
 
 void BuildMainMenu() {
+  AddServicesObject();
   GameObject& cameraObject = GameObject::Create("Main Camera");
   cameraObject.tag = "MainCamera";
   auto& camera = cameraObject.AddComponent<Camera>();
