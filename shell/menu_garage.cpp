@@ -166,5 +166,5 @@ void MenuManager::FillSettingsScreen() {
         PlayerPrefs::GetString(kAutoAccelerationKey, "True") == "True" ? "ON" : "OFF";
   if (w.controlType) w.controlType->text = PlayerPrefs::GetString(kMobileControlTypeKey, "Touch");
   if (w.playerName && !w.playerName->focused)
-    w.playerName->text = PlayerPrefs::GetString(kPlayerNameKey, "Player");
+    w.playerName->text = PlayerPrefs::GetString(kPlayerNameKey, "");
 }

@@ -37,7 +37,11 @@ void TextEntry::Focus(bool on) {
 }
 
 void TextEntry::Update() {
-  if (!field || !field->focused) return;
+  if (!field) return;
+  if (!field->focused) {
+    Mirror();  // the field may have been filled from outside
+    return;
+  }
   std::string text = field->text;
   const std::string& incoming = Engine::Current().input().textThisFrame();
   for (char c : incoming)
