@@ -6,6 +6,7 @@
 #include "shell/helper.h"
 #include "shell/kbr_save_load.h"
 #include "shell/menu_manager.h"
+#include "shell/save_data.h"
 
 using namespace engine;
 
@@ -41,7 +42,8 @@ void Kbr_StoreManager::UpdateCoins() {
 
 void Kbr_StoreManager::CloseStore() {
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  // Closing the store must not switch on the sound the player turned off.
+  AudioListener::SetPause(SaveData::Instance && !SaveData::Instance->UseAudio);
   gameObject().SetActive(false);
 }
 

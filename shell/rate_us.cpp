@@ -59,7 +59,6 @@ void RateUs::OnclickStars(int x) {
 }
 
 void RateUs::FillStars(int totalStarsToFill) {
-  // More stars asked for than there are fills them all and stops there.
   if (index < 0 || index >= static_cast<int>(Stars.size()) || !Stars[index]) return;
   Ref<Image> star = Stars[index];
   Ref<RateUs> self(this);
@@ -67,7 +66,13 @@ void RateUs::FillStars(int totalStarsToFill) {
     if (!self) return;
     if (star) SetStarTouchable(*star, true);
     self->index++;
-    if (self->index < totalStarsToFill) self->FillStars(totalStarsToFill);
+    if (self->index < totalStarsToFill && self->index < static_cast<int>(self->Stars.size())) {
+      self->FillStars(totalStarsToFill);
+      return;
+    }
+    // The stars left empty must take a new choice too, or a rating could never be raised.
+    for (auto& s : self->Stars)
+      if (s) SetStarTouchable(*s, true);
   });
   if (index == 0) {
     bool review = totalStarsToFill > RatingStar;
