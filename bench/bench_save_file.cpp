@@ -22,7 +22,8 @@ struct World {
     o.dataDirectory = dir;
     engine = std::make_unique<engine::Engine>(o);
     SaveData::Instance = std::make_unique<SaveData>();
-    for (int i = 0; i < 12; ++i) SaveData::Instance->Players.push_back({"Car" + std::to_string(i), i > 2});
+    for (int i = 0; i < 12; ++i)
+      SaveData::Instance->Players.push_back({"Car" + std::to_string(i), i > 2});
     Kbr_SaveLoad::SaveProgress();
   }
   ~World() {

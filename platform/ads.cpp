@@ -12,9 +12,12 @@ constexpr uint64_t kSeedSalt = 0xad5a17e5c0ffee01ull;  // keeps ad draws apart f
 
 std::string FormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
   }
   return "unknown";
 }
@@ -47,9 +50,12 @@ void AdUnit::Load() {
     if (!self || self->generation_ != generation) return;
     AdService& s = self->service_;
     std::string failure;
-    if (!s.networkA_.initialized_) failure = "The network is not initialised";
-    else if (self->unitId_.empty()) failure = "Invalid ad unit id";
-    else if (!s.Fills(s.networkA_.tuning.fillRate)) failure = "No fill: no ad to show";
+    if (!s.networkA_.initialized_)
+      failure = "The network is not initialised";
+    else if (self->unitId_.empty())
+      failure = "Invalid ad unit id";
+    else if (!s.Fills(s.networkA_.tuning.fillRate))
+      failure = "No fill: no ad to show";
     if (!failure.empty()) {
       self->state_ = State::Failed;
       self->onFailedToLoad.Raise(failure);
@@ -72,8 +78,8 @@ void AdUnit::Show() {
   }
   std::weak_ptr<AdUnit> weak = weak_from_this();
   if (state_ != State::Loaded || service_.fullscreen_) {
-    std::string why = state_ != State::Loaded ? "The ad is not ready to be shown"
-                                              : "Another ad is showing";
+    std::string why =
+        state_ != State::Loaded ? "The ad is not ready to be shown" : "Another ad is showing";
     service_.After(1, [weak, why] {
       if (auto self = weak.lock(); self && self->state_ != State::Destroyed)
         self->onFailedToShow.Raise(why);
@@ -94,7 +100,9 @@ void AdUnit::Show() {
   });
 }
 
-void AdUnit::Hide() { visible_ = false; }
+void AdUnit::Hide() {
+  visible_ = false;
+}
 
 void AdUnit::Destroy() {
   state_ = State::Destroyed;
@@ -140,7 +148,9 @@ void PlacementNetwork::Initialize(const std::string& gameId, bool testMode) {
   if (initialized_ || initializing_) return;
   testMode_ = testMode;
   if (gameId.empty()) {
-    service_.After(1, [this] { Notify([](PlacementListener& l) { l.OnPlacementError("NetworkB: invalid game id"); }); });
+    service_.After(1, [this] {
+      Notify([](PlacementListener& l) { l.OnPlacementError("NetworkB: invalid game id"); });
+    });
     return;
   }
   initializing_ = true;
@@ -201,7 +211,9 @@ void PlacementNetwork::StartLoad(Placement& placement) {
       Notify([&](PlacementListener& l) { l.OnPlacementReady(id); });
     } else {
       ++p->failures;
-      Notify([&](PlacementListener& l) { l.OnPlacementError("NetworkB: no fill for placement " + id); });
+      Notify([&](PlacementListener& l) {
+        l.OnPlacementError("NetworkB: no fill for placement " + id);
+      });
       StartLoad(*p);
     }
   });
@@ -222,8 +234,10 @@ AdService::AdService(Engine& engine)
   engine_.GetService<RunSummary>().AddSection("ads", [this] {
     Json list = Json::array();
     for (const ShownAd& ad : shown_)
-      list.push_back(Json{{"network", ad.network}, {"format", FormatName(ad.format)},
-                          {"unit", ad.unit}, {"frame", ad.frame}});
+      list.push_back(Json{{"network", ad.network},
+                          {"format", FormatName(ad.format)},
+                          {"unit", ad.unit},
+                          {"frame", ad.frame}});
     return Json{{"count", shown_.size()}, {"shown", list}};
   });
 }
@@ -233,7 +247,9 @@ AdService::~AdService() {
   if (auto* summary = engine_.FindService<RunSummary>()) summary->RemoveSection("ads");
 }
 
-long long AdService::frame() const { return engine_.time().frameCount; }
+long long AdService::frame() const {
+  return engine_.time().frameCount;
+}
 
 void AdService::After(int frames, std::function<void()> fn) {
   deliveries_.push_back(Delivery{frame() + std::max(frames, 1), std::move(fn)});
@@ -259,12 +275,12 @@ void AdService::Tick() {
   if (fullscreen_ && ++fullscreen_->framesShown >= fullscreenLimit_) CloseFullscreen();
 }
 
-void AdService::OpenFullscreen(const std::string& network, const std::string& unit,
-                               AdFormat format, std::function<void(bool)> onClose) {
+void AdService::OpenFullscreen(const std::string& network, const std::string& unit, AdFormat format,
+                               std::function<void(bool)> onClose) {
   fullscreen_ = FullscreenAd{network, unit, format, frame(), 0};
   onFullscreenClose_ = std::move(onClose);
-  fullscreenLimit_ = network == UnitNetwork::kName ? networkA_.tuning.showFrames
-                                                   : networkB_.tuning.showFrames;
+  fullscreenLimit_ =
+      network == UnitNetwork::kName ? networkA_.tuning.showFrames : networkB_.tuning.showFrames;
   NoteShown(network, unit, format);
 }
 

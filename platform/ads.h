@@ -25,7 +25,15 @@
 
 namespace engine::ads {
 
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 enum class AdFormat { Banner, Interstitial, Rewarded };
 // Network B's outcome of a shown placement.
 enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };

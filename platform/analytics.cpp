@@ -10,14 +10,22 @@ namespace engine {
 
 std::string DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "Unknown";
 }
@@ -57,14 +65,19 @@ void AnalyticsService::LogEvent(const std::string& name, const std::string& para
                    engine_.time().unscaledTime};
   events_.push_back(e);
   if (engine_.dataDirectory().empty()) return;
-  Json line{{"event", e.name}, {"parameter", e.parameter}, {"value", e.value},
-            {"scene", e.scene}, {"time", e.time}};
+  Json line{{"event", e.name},
+            {"parameter", e.parameter},
+            {"value", e.value},
+            {"scene", e.scene},
+            {"time", e.time}};
   // One write per line, so a crash can cut at most the last line short.
   std::string text = line.dump() + "\n";
   std::ofstream out(engine_.dataDirectory() / "analytics.jsonl", std::ios::app | std::ios::binary);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
-  if (!out) Debug::LogError("Could not append to " + (engine_.dataDirectory() / "analytics.jsonl").string());
+  if (!out)
+    Debug::LogError("Could not append to " +
+                    (engine_.dataDirectory() / "analytics.jsonl").string());
 }
 
 }  // namespace engine

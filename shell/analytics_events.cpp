@@ -5,14 +5,26 @@
 namespace AnalyticsEvents {
 
 namespace {
-std::string N(int v) { return std::to_string(v); }
+std::string N(int v) {
+  return std::to_string(v);
+}
 }  // namespace
 
-AnalyticsEventText MainMenuStarted() { return {"main_menu_started", "started"}; }
-AnalyticsEventText MainMenuClosed() { return {"main_menu_closed", "closed"}; }
-AnalyticsEventText LevelSelectionStarted() { return {"level_selection_started", "started"}; }
-AnalyticsEventText LevelSelectionClosed() { return {"level_selection_closed", "closed"}; }
-AnalyticsEventText EndlessModeStarted() { return {"endless_mode_started", "started"}; }
+AnalyticsEventText MainMenuStarted() {
+  return {"main_menu_started", "started"};
+}
+AnalyticsEventText MainMenuClosed() {
+  return {"main_menu_closed", "closed"};
+}
+AnalyticsEventText LevelSelectionStarted() {
+  return {"level_selection_started", "started"};
+}
+AnalyticsEventText LevelSelectionClosed() {
+  return {"level_selection_closed", "closed"};
+}
+AnalyticsEventText EndlessModeStarted() {
+  return {"endless_mode_started", "started"};
+}
 
 AnalyticsEventText EndlessModeFailed(float secondsPlayed) {
   return {"endless_mode_failed", "StayTime " + N(static_cast<int>(secondsPlayed)) + " Seconds"};

@@ -2,9 +2,13 @@
 
 #include "platform/settings.h"
 
-int CurrencyStore::Get() { return engine::PlayerPrefs::GetInt(kKey, 0); }
+int CurrencyStore::Get() {
+  return engine::PlayerPrefs::GetInt(kKey, 0);
+}
 
-void CurrencyStore::Add(int amount) { engine::PlayerPrefs::SetInt(kKey, Get() + amount); }
+void CurrencyStore::Add(int amount) {
+  engine::PlayerPrefs::SetInt(kKey, Get() + amount);
+}
 
 void CurrencyStore::Deduct(int amount) {
   int balance = Get();
@@ -12,4 +16,6 @@ void CurrencyStore::Deduct(int amount) {
   engine::PlayerPrefs::SetInt(kKey, balance - amount);
 }
 
-void CurrencyStore::Set(int amount) { engine::PlayerPrefs::SetInt(kKey, amount); }
+void CurrencyStore::Set(int amount) {
+  engine::PlayerPrefs::SetInt(kKey, amount);
+}

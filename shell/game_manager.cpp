@@ -25,11 +25,16 @@ CareerLevelController* FindLevelController() {
 
 std::string SceneName(Scenes scene) {
   switch (scene) {
-    case Scenes::SplashScreen: return "SplashScreen";
-    case Scenes::MainMenu: return "MainMenu";
-    case Scenes::LevelSelection: return "LevelSelection";
-    case Scenes::PlayerSelection: return "PlayerSelection";
-    case Scenes::GamePlay: return "GamePlay";
+    case Scenes::SplashScreen:
+      return "SplashScreen";
+    case Scenes::MainMenu:
+      return "MainMenu";
+    case Scenes::LevelSelection:
+      return "LevelSelection";
+    case Scenes::PlayerSelection:
+      return "PlayerSelection";
+    case Scenes::GamePlay:
+      return "GamePlay";
   }
   return std::to_string(static_cast<int>(scene));
 }
@@ -40,7 +45,9 @@ GameManager& GameManager::Instance() {
   return *slot;
 }
 
-void GameManager::ResetForTests() { Slot().reset(); }
+void GameManager::ResetForTests() {
+  Slot().reset();
+}
 
 void GameManager::TaskComplete() {
   if (Objectives > 0) --Objectives;

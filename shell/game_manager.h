@@ -9,7 +9,13 @@ class Behaviour;
 }
 
 // The career template's scenes; a value's name is the name of the scene it loads.
-enum class Scenes { SplashScreen = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, GamePlay = 4 };
+enum class Scenes {
+  SplashScreen = 0,
+  MainMenu = 1,
+  LevelSelection = 2,
+  PlayerSelection = 3,
+  GamePlay = 4
+};
 
 // "SplashScreen" for Scenes::SplashScreen, and so on.
 std::string SceneName(Scenes scene);

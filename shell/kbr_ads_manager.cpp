@@ -5,7 +5,9 @@
 
 namespace {
 // Without a progress record it is unknown whether the player removed ads: show none.
-bool AdsRemoved() { return !SaveData::Instance || SaveData::Instance->RemoveAds; }
+bool AdsRemoved() {
+  return !SaveData::Instance || SaveData::Instance->RemoveAds;
+}
 }  // namespace
 
 void Kbr_AdsManager::ShowBanner(int) {

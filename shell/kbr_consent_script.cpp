@@ -23,5 +23,9 @@ void Kbr_ConsentScript::No() {
   engine::SceneManager::LoadScene(SplashScreen);
 }
 
-void Kbr_ConsentScript::openPrivacyPolicy() { engine::Application::OpenURL(PrivacyPolicyLink); }
-void Kbr_ConsentScript::openTermPolicy() { engine::Application::OpenURL(TermConditionsLink); }
+void Kbr_ConsentScript::openPrivacyPolicy() {
+  engine::Application::OpenURL(PrivacyPolicyLink);
+}
+void Kbr_ConsentScript::openTermPolicy() {
+  engine::Application::OpenURL(TermConditionsLink);
+}

@@ -2,8 +2,18 @@
 
 #include "shell/game_manager.h"
 
-void KbrDemo::TaskComplete() { GameManager::Instance().TaskComplete(); }
-void KbrDemo::GameLoose(int index) { GameManager::Instance().GameLoose(index); }
-void KbrDemo::PauseTimer() { GameManager::Instance().PauseTimer(); }
-void KbrDemo::ResumeTimer() { GameManager::Instance().ResumeTimer(); }
-void KbrDemo::SwitchPlayer(int index) { GameManager::Instance().SwitchPlayer(index, true); }
+void KbrDemo::TaskComplete() {
+  GameManager::Instance().TaskComplete();
+}
+void KbrDemo::GameLoose(int index) {
+  GameManager::Instance().GameLoose(index);
+}
+void KbrDemo::PauseTimer() {
+  GameManager::Instance().PauseTimer();
+}
+void KbrDemo::ResumeTimer() {
+  GameManager::Instance().ResumeTimer();
+}
+void KbrDemo::SwitchPlayer(int index) {
+  GameManager::Instance().SwitchPlayer(index, true);
+}

@@ -11,7 +11,8 @@ namespace {
 using engine::Debug;
 namespace Storage = engine::Storage;
 
-constexpr const char* kModifiedWarning = "Save file modification detected, Resetting your progress !";
+constexpr const char* kModifiedWarning =
+    "Save file modification detected, Resetting your progress !";
 
 SaveData& Current() {
   if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
@@ -19,8 +20,8 @@ SaveData& Current() {
 }
 
 std::string HashOf(const SaveData& record) {
-  SaveData hashRecord(record.RemoveAds, record.Level, record.Coins, record.Players,
-                      record.UseAudio, record.VideoAdCount);
+  SaveData hashRecord(record.RemoveAds, record.Level, record.Coins, record.Players, record.UseAudio,
+                      record.VideoAdCount);
   return Kbr_SaveLoad::HashGenerator(save_json::Write(hashRecord));
 }
 
@@ -77,10 +78,16 @@ std::string Kbr_SaveLoad::GetSavePath() {
   return (std::filesystem::path(engine::Application::persistentDataPath()) / "SavedGame.json")
       .string();
 }
-std::string Kbr_SaveLoad::GetBackupPath() { return GetSavePath() + ".bak"; }
-std::string Kbr_SaveLoad::GetCorruptPath() { return GetSavePath() + ".corrupt"; }
+std::string Kbr_SaveLoad::GetBackupPath() {
+  return GetSavePath() + ".bak";
+}
+std::string Kbr_SaveLoad::GetCorruptPath() {
+  return GetSavePath() + ".corrupt";
+}
 
-std::string Kbr_SaveLoad::SaveObjectJSON() { return save_json::Write(SaveData::SaveObjectCreator()); }
+std::string Kbr_SaveLoad::SaveObjectJSON() {
+  return save_json::Write(SaveData::SaveObjectCreator());
+}
 
 std::string Kbr_SaveLoad::HashGenerator(const std::string& saveContent) {
   return Storage::Sha256Hex(saveContent);

@@ -14,7 +14,9 @@ void Kbr_SplashScreen::Start() {
   StartCoroutine(LoadNextScene());
 }
 
-void Kbr_SplashScreen::InitializeGame() { ::InitializeGame(); }
+void Kbr_SplashScreen::InitializeGame() {
+  ::InitializeGame();
+}
 
 engine::Routine Kbr_SplashScreen::LoadNextScene() {
   co_await engine::WaitForSeconds(WaitTime);

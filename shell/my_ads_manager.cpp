@@ -10,7 +10,9 @@ using engine::ads::AdService;
 engine::Ref<MyAdsManager> MyAdsManager::instance;
 
 namespace {
-AdService& Ads() { return engine::Engine::Current().GetService<AdService>(); }
+AdService& Ads() {
+  return engine::Engine::Current().GetService<AdService>();
+}
 }  // namespace
 
 MyAdsManager* MyAdsManager::Instance() {
@@ -42,13 +44,15 @@ void MyAdsManager::Start() {
 }
 
 void MyAdsManager::OnDisable() {
-  if (!listening_) return;
+  if (!listening_ || !engine::Engine::HasCurrent()) return;
   if (auto* ads = engine::Engine::Current().FindService<AdService>())
     ads->networkB().RemoveListener(this);
   listening_ = false;
 }
 
-void MyAdsManager::OnDestroy() { OnDisable(); }
+void MyAdsManager::OnDestroy() {
+  OnDisable();
+}
 
 void MyAdsManager::SetAdIds() {
   if (adType != AdType::TestAds) return;
@@ -91,8 +95,10 @@ void MyAdsManager::RequestAdmobInterstitial() {
 }
 
 void MyAdsManager::ShowAdmobInterstitial() {
-  if (IsInterstitialLoaded()) admobInterstitial->Show();
-  else RequestAdmobInterstitial();
+  if (IsInterstitialLoaded())
+    admobInterstitial->Show();
+  else
+    RequestAdmobInterstitial();
 }
 
 bool MyAdsManager::IsInterstitialLoaded() const {
@@ -201,13 +207,18 @@ void MyAdsManager::ShowRewardedVideo(AdPriority priority) {
       RequestAdmobRewardedVideo();
     }
   } else if (priority == AdPriority::VendorAds) {
-    if (IsVendorRewardedAvailable()) Ads().networkB().Show(vendorRewardedId);
-    else if (IsRewardedVideoLoaded()) admobRewardBasedVideo->Show();
-    else RequestAdmobRewardedVideo();
+    if (IsVendorRewardedAvailable())
+      Ads().networkB().Show(vendorRewardedId);
+    else if (IsRewardedVideoLoaded())
+      admobRewardBasedVideo->Show();
+    else
+      RequestAdmobRewardedVideo();
   }
 }
 
-void MyAdsManager::HandleBannerLoaded(const std::string& args) { Debug::Log("Banner Loaded: " + args); }
+void MyAdsManager::HandleBannerLoaded(const std::string& args) {
+  Debug::Log("Banner Loaded: " + args);
+}
 
 void MyAdsManager::HandleBannerFailedToLoad(const std::string& message) {
   Debug::Log("Banner Failed to load: " + message);
@@ -217,7 +228,9 @@ void MyAdsManager::HandleBannerFailedToLoad(const std::string& message) {
   }
 }
 
-void MyAdsManager::HandleBannerClosed() { Debug::Log("Banner Closed event received."); }
+void MyAdsManager::HandleBannerClosed() {
+  Debug::Log("Banner Closed event received.");
+}
 
 void MyAdsManager::HandleInterstitialLoaded(const std::string& args) {
   Debug::Log("Interstitial Loaded " + args);
@@ -264,7 +277,9 @@ void MyAdsManager::HandleRewardedAdClosed(const std::string& args) {
 
 void MyAdsManager::OnPlacementReady(const std::string&) {}
 
-void MyAdsManager::OnPlacementError(const std::string& message) { Debug::Log(message); }
+void MyAdsManager::OnPlacementError(const std::string& message) {
+  Debug::Log(message);
+}
 
 void MyAdsManager::OnPlacementStart(const std::string&) {}
 
@@ -276,7 +291,11 @@ void MyAdsManager::OnPlacementFinish(const std::string& placementId,
       Debug::Log("Rewarded ad finished successfully");
       onRewardedVideoCompleteEvent.Raise();
       break;
-    case engine::ads::ShowResult::Skipped: Debug::Log("Rewarded ad skipped by the user"); break;
-    case engine::ads::ShowResult::Failed: Debug::Log("Rewarded ad failed to show"); break;
+    case engine::ads::ShowResult::Skipped:
+      Debug::Log("Rewarded ad skipped by the user");
+      break;
+    case engine::ads::ShowResult::Failed:
+      Debug::Log("Rewarded ad failed to show");
+      break;
   }
 }

@@ -6,8 +6,8 @@
 #include "platform/settings.h"
 
 namespace {
-constexpr std::array<const char*, 7> kRaceTypes{"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
-                                                "Checkpoints", "Elimination", "Drift"};
+constexpr std::array<const char*, 7> kRaceTypes{
+    "Circuit", "LapKnockout", "TimeTrial", "SpeedTrap", "Checkpoints", "Elimination", "Drift"};
 constexpr std::array<const char*, 4> kDifficulties{"Custom", "Easy", "Medium", "Hard"};
 
 template <size_t N>
@@ -16,8 +16,12 @@ bool OneOf(const std::array<const char*, N>& values, const std::string& v) {
 }
 }  // namespace
 
-bool RaceSettings::IsRaceType(const std::string& value) { return OneOf(kRaceTypes, value); }
-bool RaceSettings::IsAiDifficulty(const std::string& value) { return OneOf(kDifficulties, value); }
+bool RaceSettings::IsRaceType(const std::string& value) {
+  return OneOf(kRaceTypes, value);
+}
+bool RaceSettings::IsAiDifficulty(const std::string& value) {
+  return OneOf(kDifficulties, value);
+}
 
 RaceSettings RaceSettings::Read() {
   namespace Prefs = engine::PlayerPrefs;

@@ -91,7 +91,8 @@ std::string Write(const SaveData& r) {
   j["Coins"] = r.Coins;
   j["CarControlIndex"] = r.CarControlIndex;
   Json players = Json::array();
-  for (const PlayerStats& p : r.Players) players.push_back(Json{{"Name", p.Name}, {"Lock", p.Lock}});
+  for (const PlayerStats& p : r.Players)
+    players.push_back(Json{{"Name", p.Name}, {"Lock", p.Lock}});
   j["Players"] = players;
   j["hashOfSaveData"] = r.hashOfSaveData;
   j["UseAudio"] = r.UseAudio;
@@ -115,22 +116,38 @@ bool Read(const std::string& text, SaveData& record, std::string& error) {
   Reader read{error};
   for (auto& [key, v] : j.items()) {
     bool ok = true;
-    if (key == "avatarPanelShown") ok = read.Bool(v, key, r.avatarPanelShown);
-    else if (key == "avatarIndex") ok = read.Int(v, key, r.avatarIndex);
-    else if (key == "userName") ok = read.String(v, key, r.userName);
-    else if (key == "RemoveAds") ok = read.Bool(v, key, r.RemoveAds);
-    else if (key == "UnlockEverything") ok = read.Bool(v, key, r.UnlockEverything);
-    else if (key == "UnlockCars") ok = read.Bool(v, key, r.UnlockCars);
-    else if (key == "UnlockTracks") ok = read.Bool(v, key, r.UnlockTracks);
-    else if (key == "Level") ok = read.Int(v, key, r.Level);
-    else if (key == "Coins") ok = read.Int(v, key, r.Coins);
-    else if (key == "CarControlIndex") ok = read.Int(v, key, r.CarControlIndex);
-    else if (key == "Players") ok = read.Players(v, key, r.Players);
-    else if (key == "hashOfSaveData") ok = read.String(v, key, r.hashOfSaveData);
-    else if (key == "UseAudio") ok = read.Bool(v, key, r.UseAudio);
-    else if (key == "VideoAdCount") ok = read.Int(v, key, r.VideoAdCount);
-    else if (key == "Player_Locked") ok = read.Flags(v, key, r.Player_Locked);
-    else if (key == "unlockedLevel") ok = read.Flags(v, key, r.unlockedLevel);
+    if (key == "avatarPanelShown")
+      ok = read.Bool(v, key, r.avatarPanelShown);
+    else if (key == "avatarIndex")
+      ok = read.Int(v, key, r.avatarIndex);
+    else if (key == "userName")
+      ok = read.String(v, key, r.userName);
+    else if (key == "RemoveAds")
+      ok = read.Bool(v, key, r.RemoveAds);
+    else if (key == "UnlockEverything")
+      ok = read.Bool(v, key, r.UnlockEverything);
+    else if (key == "UnlockCars")
+      ok = read.Bool(v, key, r.UnlockCars);
+    else if (key == "UnlockTracks")
+      ok = read.Bool(v, key, r.UnlockTracks);
+    else if (key == "Level")
+      ok = read.Int(v, key, r.Level);
+    else if (key == "Coins")
+      ok = read.Int(v, key, r.Coins);
+    else if (key == "CarControlIndex")
+      ok = read.Int(v, key, r.CarControlIndex);
+    else if (key == "Players")
+      ok = read.Players(v, key, r.Players);
+    else if (key == "hashOfSaveData")
+      ok = read.String(v, key, r.hashOfSaveData);
+    else if (key == "UseAudio")
+      ok = read.Bool(v, key, r.UseAudio);
+    else if (key == "VideoAdCount")
+      ok = read.Int(v, key, r.VideoAdCount);
+    else if (key == "Player_Locked")
+      ok = read.Flags(v, key, r.Player_Locked);
+    else if (key == "unlockedLevel")
+      ok = read.Flags(v, key, r.unlockedLevel);
     if (!ok) return false;
   }
   record = std::move(r);

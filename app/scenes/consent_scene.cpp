@@ -29,12 +29,14 @@ void BuildConsent() {
             "We use adverts and anonymous usage statistics to keep the game free. "
             "Please read our privacy policy and terms, then tell us whether you agree.",
             {0, 70}, {680, 110}, 24);
-  ui::Button(dialog, "openPrivacyPolicy", "Privacy Policy", {-170, -30}, {300, 54},
-             [&consent] { consent.openPrivacyPolicy(); }, ui::kMuted);
-  ui::Button(dialog, "openTermPolicy", "Terms & Conditions", {170, -30}, {300, 54},
-             [&consent] { consent.openTermPolicy(); }, ui::kMuted);
-  ui::Button(dialog, "No", "Not now", {-170, -140}, {300, 70}, [&consent] { consent.No(); },
-             ui::kMuted);
+  ui::Button(
+      dialog, "openPrivacyPolicy", "Privacy Policy", {-170, -30}, {300, 54},
+      [&consent] { consent.openPrivacyPolicy(); }, ui::kMuted);
+  ui::Button(
+      dialog, "openTermPolicy", "Terms & Conditions", {170, -30}, {300, 54},
+      [&consent] { consent.openTermPolicy(); }, ui::kMuted);
+  ui::Button(
+      dialog, "No", "Not now", {-170, -140}, {300, 70}, [&consent] { consent.No(); }, ui::kMuted);
   ui::Button(dialog, "Yes", "I agree", {170, -140}, {300, 70}, [&consent] { consent.Yes(); });
   dialog.SetActive(false);
 }

@@ -18,7 +18,9 @@ struct ReconcileCase {
   std::vector<bool> sceneLockedAfter;
 };
 
-void PrintTo(const ReconcileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReconcileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CarListReconciliation : public shell_testing::ShellTest,
                               public ::testing::WithParamInterface<ReconcileCase> {};
@@ -48,21 +50,33 @@ TEST_P(CarListReconciliation, MatchesTheSavedListToTheScene) {
   EXPECT_FALSE(log_.Contains(shell_testing::kModified));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CarListReconciliation,
-    ::testing::Values(
-        ReconcileCase{"EmptySaveTakesTheScene", {}, {{"A", false}, {"B", true}},
-                      {{"A", false}, {"B", true}}, {false, true}},
-        ReconcileCase{"NewCarAppendedWithSceneLock", {{"A", false}, {"B", false}},
-                      {{"A", true}, {"B", true}, {"C", false}},
-                      {{"A", false}, {"B", false}, {"C", false}}, {false, false, false}},
-        ReconcileCase{"RemovedCarDropped", {{"A", false}, {"B", false}, {"C", true}},
-                      {{"A", true}, {"C", false}}, {{"A", false}, {"C", true}}, {false, true}},
-        ReconcileCase{"ReorderedCarsKeepSceneState", {{"A", false}, {"B", false}},
-                      {{"B", true}, {"A", true}}, {{"A", false}, {"B", false}}, {true, true}},
-        ReconcileCase{"EqualCountsLeaveSaveAlone", {{"A", false}, {"X", false}},
-                      {{"A", true}, {"B", true}}, {{"A", false}, {"X", false}}, {false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CarListReconciliation,
+                         ::testing::Values(ReconcileCase{"EmptySaveTakesTheScene",
+                                                         {},
+                                                         {{"A", false}, {"B", true}},
+                                                         {{"A", false}, {"B", true}},
+                                                         {false, true}},
+                                           ReconcileCase{"NewCarAppendedWithSceneLock",
+                                                         {{"A", false}, {"B", false}},
+                                                         {{"A", true}, {"B", true}, {"C", false}},
+                                                         {{"A", false}, {"B", false}, {"C", false}},
+                                                         {false, false, false}},
+                                           ReconcileCase{"RemovedCarDropped",
+                                                         {{"A", false}, {"B", false}, {"C", true}},
+                                                         {{"A", true}, {"C", false}},
+                                                         {{"A", false}, {"C", true}},
+                                                         {false, true}},
+                                           ReconcileCase{"ReorderedCarsKeepSceneState",
+                                                         {{"A", false}, {"B", false}},
+                                                         {{"B", true}, {"A", true}},
+                                                         {{"A", false}, {"B", false}},
+                                                         {true, true}},
+                                           ReconcileCase{"EqualCountsLeaveSaveAlone",
+                                                         {{"A", false}, {"X", false}},
+                                                         {{"A", true}, {"B", true}},
+                                                         {{"A", false}, {"X", false}},
+                                                         {false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GiveUnique, ReturnsCopiesOfBigEntriesNotInSmall) {
   std::vector<PlayerStats> big{{"A", true}, {"B", false}, {"C", true}};

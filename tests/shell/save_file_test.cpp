@@ -21,11 +21,11 @@ TEST_F(SaveFileTest, FreshInstallCreatesDefaultsUnderAValidHash) {
   Json j = SaveJson();
   std::vector<std::string> keys;
   for (auto& [k, v] : j.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"avatarPanelShown", "avatarIndex", "userName",
-                                            "RemoveAds", "UnlockEverything", "UnlockCars",
-                                            "UnlockTracks", "Level", "Coins", "CarControlIndex",
-                                            "Players", "hashOfSaveData", "UseAudio", "VideoAdCount",
-                                            "Player_Locked", "unlockedLevel"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{
+                "avatarPanelShown", "avatarIndex", "userName", "RemoveAds", "UnlockEverything",
+                "UnlockCars", "UnlockTracks", "Level", "Coins", "CarControlIndex", "Players",
+                "hashOfSaveData", "UseAudio", "VideoAdCount", "Player_Locked", "unlockedLevel"}));
   EXPECT_EQ(j["Level"], 1);
   EXPECT_EQ(j["Coins"], 10000);
   EXPECT_EQ(j["userName"], "Player");
@@ -61,7 +61,9 @@ struct EditCase {
   std::function<void(const SaveData&)> check;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveFileEdits : public SaveFileTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -90,7 +92,8 @@ TEST_P(SaveFileEdits, NextStartResetsOnlyWhenCoveredFieldsChanged) {
   }
   if (c.check) c.check(r);
   // Whatever happened, the file on disk now verifies.
-  EXPECT_EQ(SaveJson()["hashOfSaveData"], Kbr_SaveLoad::HashGenerator(Kbr_SaveLoad::SaveObjectJSON()));
+  EXPECT_EQ(SaveJson()["hashOfSaveData"],
+            Kbr_SaveLoad::HashGenerator(Kbr_SaveLoad::SaveObjectJSON()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,14 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SaveData& r) { EXPECT_EQ(r.userName, "Zed"); }},
         EditCase{"UnlockEverything", [](Json& j) { j["UnlockEverything"] = true; }, false,
                  [](const SaveData& r) { EXPECT_TRUE(r.UnlockEverything); }},
-        EditCase{"ShorterPlayerLocked", [](Json& j) { j["Player_Locked"] = Json::parse("[false,false,true]"); },
-                 false,
+        EditCase{"ShorterPlayerLocked",
+                 [](Json& j) { j["Player_Locked"] = Json::parse("[false,false,true]"); }, false,
                  [](const SaveData& r) {
                    EXPECT_EQ(r.Player_Locked, (std::vector<bool>{false, false, true}));
                  }},
         EditCase{"MissingUncoveredKeyKeepsValue", [](Json& j) { j.erase("unlockedLevel"); }, false,
                  [](const SaveData& r) { EXPECT_EQ(r.unlockedLevel.size(), 16u); }},
-        EditCase{"UnknownKeyIgnored", [](Json& j) { j["somethingElse"] = Json::array({1, 2}); },
+        EditCase{"UnknownKeyIgnored",
+                 [](Json& j) {
+                   j["somethingElse"] = Json::array({1, 2});
+                 },
                  false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,7 +133,9 @@ struct DamageCase {
   std::string text;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DamagedSaveFile : public SaveFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -172,8 +180,7 @@ TEST_P(DamagedSaveFile, WithoutAGoodBackupResetsAndStillKeepsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedSaveFile,
     ::testing::Values(DamageCase{"NotJson", "{\n    \"Level\": 2,\n    \"Coi"},
-                      DamageCase{"Empty", ""},
-                      DamageCase{"NotAnObject", "[1, 2, 3]"},
+                      DamageCase{"Empty", ""}, DamageCase{"NotAnObject", "[1, 2, 3]"},
                       DamageCase{"LevelAsString", R"({"Level": "7", "hashOfSaveData": "x"})"},
                       DamageCase{"LevelFractional", R"({"Level": 2.5})"},
                       DamageCase{"LevelOutOfRange", R"({"Level": 99999999999})"},

@@ -37,7 +37,9 @@ class ShellTest : public testing_support::WorldTest {
     Kbr_SaveLoad::LoadProgress();
   }
 
-  std::string SaveText() const { return engine::Storage::ReadFile(Kbr_SaveLoad::GetSavePath()).value_or(""); }
+  std::string SaveText() const {
+    return engine::Storage::ReadFile(Kbr_SaveLoad::GetSavePath()).value_or("");
+  }
   engine::Json SaveJson() const { return engine::Json::parse(SaveText()); }
   void WriteSave(const std::string& text) const {
     ASSERT_TRUE(engine::Storage::ReplaceFile(Kbr_SaveLoad::GetSavePath(), text));
@@ -55,6 +57,7 @@ inline bool IsLowerHex64(const std::string& s) {
   return true;
 }
 
-inline constexpr const char* kModified = "Save file modification detected, Resetting your progress !";
+inline constexpr const char* kModified =
+    "Save file modification detected, Resetting your progress !";
 
 }  // namespace shell_testing

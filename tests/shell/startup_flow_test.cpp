@@ -137,9 +137,10 @@ TEST_F(RacerBinary, CreatesVerifiesAndResetsTheSaveFile) {
   engine::Json save = engine::Json::parse(Read("SavedGame.json"));
   EXPECT_EQ(save["Level"], 1);
   EXPECT_TRUE(shell_testing::IsLowerHex64(save["hashOfSaveData"].get<std::string>()));
-  EXPECT_NE(Read("racer.log").find("New Game Creation Successful --> " +
-                                   (dir_.path() / "SavedGame.json").string()),
-            std::string::npos);
+  EXPECT_NE(
+      Read("racer.log")
+          .find("New Game Creation Successful --> " + (dir_.path() / "SavedGame.json").string()),
+      std::string::npos);
 
   save["userName"] = "Renamed";
   ASSERT_TRUE(engine::Storage::ReplaceFile(dir_.path() / "SavedGame.json", save.dump(4)));
