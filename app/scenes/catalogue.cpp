@@ -2,6 +2,7 @@
 
 #include "app/scenes/car_menu_scene.h"
 #include "app/scenes/consent_scene.h"
+#include "app/scenes/endless_scene.h"
 #include "app/scenes/main_menu_scene.h"
 #include "app/scenes/splash_screen_scene.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes(engine::SceneCatalogue& catalogue) {
   // LevelSelection, PlayerSelection, GamePlay go here, in that order.
   catalogue.Add("Consent", BuildConsent);
   catalogue.Add("CarMenu", BuildCarMenu);
+  catalogue.Add("Endless", BuildEndlessScene);
 }
 
 }  // namespace content

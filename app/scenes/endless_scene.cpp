@@ -1,0 +1,319 @@
+// The "Endless" scene: five lanes, the selected car, traffic, the road treadmill, the
+// environment lighting sets, the head-up display and the run's screens.
+#include "app/scenes/endless_scene.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "endless/autopilot.h"
+#include "endless/control_source.h"
+#include "endless/fog_changer.h"
+#include "endless/environment_regenerator.h"
+#include "endless/gameplay_controller.h"
+#include "endless/input_manager.h"
+#include "endless/lane_manager.h"
+#include "endless/player_follow_camera.h"
+#include "endless/traffic_pooling.h"
+#include "platform/audio.h"
+#include "platform/camera_shake.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object_pool.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/run_summary.h"
+#include "platform/ui_widgets.h"
+#include "shell/analytics_bridge.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+using namespace content::endless;
+
+// --- Head-up display and screens -------------------------------------------------------
+
+GameObject& Child(GameObject& parent, const std::string& name) {
+  GameObject& go = GameObject::Create(name);
+  go.transform().SetParent(&parent.transform(), false);
+  return go;
+}
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+            Vector2 anchor, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter) {
+  GameObject& go = Child(parent, name);
+  UI::Rect(go, pos, size, anchor);
+  auto& label = go.AddComponent<Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.alignment = align;
+  label.bold = true;
+  return label;
+}
+
+Image& Panel(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor, Color color) {
+  GameObject& go = Child(parent, name);
+  UI::Rect(go, pos, size, anchor);
+  auto& image = go.AddComponent<Image>();
+  image.color = color;
+  return image;
+}
+
+Image& Bar(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor, Color fill) {
+  Image& back = Panel(parent, name + "Back", pos, size, anchor, {0, 0, 0, 0.45f});
+  back.raycastTarget = false;
+  Image& bar = Panel(back.gameObject(), name, {0, 0}, size, {0.5f, 0.5f}, fill);
+  bar.type = Image::Type::Filled;
+  bar.fillMethod = Image::FillMethod::Horizontal;
+  bar.raycastTarget = false;
+  return bar;
+}
+
+// A button object named after the handler it calls, so input scripts can click it.
+Button& ButtonNamed(GameObject& parent, const std::string& name, const std::string& caption, Vector2 pos,
+                    Vector2 size, Vector2 anchor, std::function<void()> onClick) {
+  Image& face = Panel(parent, name, pos, size, anchor, {0.12f, 0.45f, 0.85f, 0.95f});
+  auto& button = face.gameObject().AddComponent<Button>();
+  button.onClick.AddListener(std::move(onClick));
+  Label(face.gameObject(), "Caption", caption, {0, 0}, size, {0.5f, 0.5f}, 30);
+  return button;
+}
+
+// Raises the virtual button for one frame, as a touch control would on a tap.
+void Tap(const std::string& virtualButton) {
+  ControlSource::UseTouch();
+  InputState& input = Engine::Current().input();
+  input.QueueButton(virtualButton, true);
+  input.QueueButton(virtualButton, false);
+}
+
+void BuildScreens(GameplayController& controller) {
+  Ref<GameplayController> run(&controller);
+  auto call = [run](void (GameplayController::*fn)()) {
+    return [run, fn] {
+      if (run) (run.get()->*fn)();
+    };
+  };
+
+  GameObject& canvasObject = GameObject::Create("Canvas");
+  UI::Rect(canvasObject, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
+  canvasObject.AddComponent<Canvas>();
+
+  // Head-up display.
+  GameObject& hud = Child(canvasObject, "HUD");
+  UI::Rect(hud, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
+  const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
+  Label(hud, "TimeCaption", "TIME", {0, -30}, {200, 30}, top, 22);
+  controller.gameplayTimerText = &Label(hud, "TimeText", "15", {0, -65}, {200, 44}, top, 40);
+  controller.gameplayTimerFillbar = &Bar(hud, "TimeBar", {0, -100}, {360, 14}, top, {0.2f, 0.85f, 0.35f, 1});
+  Label(hud, "CoinsCaption", "COINS", {110, -30}, {200, 30}, topLeft, 22);
+  controller.collectedCoinsText = &Label(hud, "CoinsText", "0", {110, -65}, {200, 44}, topLeft, 36);
+  Label(hud, "HitsCaption", "HITS LEFT", {110, -110}, {200, 30}, topLeft, 22);
+  controller.allowedHitsText = &Label(hud, "HitsText", "3", {110, -145}, {200, 44}, topLeft, 36);
+  controller.totalDistanceCoveredText = &Label(hud, "DistanceText", "0 m", {-150, -65}, {260, 44}, topRight, 32);
+  controller.playerSpeedText = &Label(hud, "SpeedText", "0 KMPH", {-150, -110}, {260, 40}, topRight, 28);
+  Label(hud, "BoosterCaption", "BOOST", {-150, -150}, {260, 26}, topRight, 20);
+  controller.boosterLifeFillbar = &Bar(hud, "BoosterBar", {-150, -175}, {220, 12}, topRight, {0.3f, 0.8f, 1, 1});
+  Label(hud, "MagnetCaption", "MAGNET", {-150, -200}, {260, 26}, topRight, 20);
+  controller.magnetLifeFillbar = &Bar(hud, "MagnetBar", {-150, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
+  controller.boltsCollectedIndicators.clear();
+  for (int i = 0; i < 3; ++i) {
+    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-220 + i * 50.0f, -265}, {36, 36}, topRight,
+                        {0.75f, 0.8f, 0.9f, 1});
+    bolt.raycastTarget = false;
+    bolt.gameObject().SetActive(false);
+    controller.boltsCollectedIndicators.push_back(&bolt);
+  }
+  ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight, call(&GameplayController::PauseGame));
+  // Touch lane controls: they raise the virtual buttons the input manager reads.
+  ButtonNamed(hud, "LEFT", "<", {120, 110}, {180, 160}, bottomLeft, [] { Tap("LEFT"); });
+  ButtonNamed(hud, "RIGHT", ">", {-120, 110}, {180, 160}, bottomRight, [] { Tap("RIGHT"); });
+
+  // Pause screen.
+  Image& pause = Panel(canvasObject, "PauseScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
+                       {0, 0, 0, 0.7f});
+  Label(pause.gameObject(), "Title", "PAUSED", {0, 180}, {600, 80}, {0.5f, 0.5f}, 64);
+  ButtonNamed(pause.gameObject(), "ResumeGame", "RESUME", {0, 40}, {320, 80}, {0.5f, 0.5f},
+              call(&GameplayController::ResumeGame));
+  ButtonNamed(pause.gameObject(), "RestartGame", "RESTART", {0, -60}, {320, 80}, {0.5f, 0.5f},
+              call(&GameplayController::RestartGame));
+  ButtonNamed(pause.gameObject(), "ExitGame", "EXIT", {0, -160}, {320, 80}, {0.5f, 0.5f},
+              call(&GameplayController::ExitGame));
+  pause.gameObject().SetActive(false);
+  controller.gamePauseScreen = &pause.gameObject();
+
+  // End-of-run screen.
+  Image& end = Panel(canvasObject, "GameEndScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
+                     {0.05f, 0.05f, 0.1f, 0.8f});
+  Label(end.gameObject(), "Title", "RUN OVER", {0, 180}, {700, 90}, {0.5f, 0.5f}, 72);
+  ButtonNamed(end.gameObject(), "RestartGame", "PLAY AGAIN", {0, -20}, {360, 80}, {0.5f, 0.5f},
+              call(&GameplayController::RestartGame));
+  ButtonNamed(end.gameObject(), "ExitGame", "MAIN MENU", {0, -120}, {360, 80}, {0.5f, 0.5f},
+              call(&GameplayController::ExitGame));
+  end.gameObject().SetActive(false);
+  controller.gameEndScreen = &end.gameObject();
+
+  // Loading overlay.
+  Image& loading = Panel(canvasObject, "LoadingScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
+                         {0, 0, 0, 1});
+  Label(loading.gameObject(), "Title", "LOADING...", {0, 0}, {600, 80}, {0.5f, 0.5f}, 48);
+  loading.gameObject().SetActive(false);
+  controller.loadingScreen = &loading.gameObject();
+}
+
+// --- World -----------------------------------------------------------------------------
+
+struct LightingSet {
+  const char* name;
+  const char* sky;
+  Color sun;
+  float intensity;
+  Color fog;
+};
+
+// Index 0 city and desert, 1 beach, 2 jungle, 3 bridge.
+constexpr std::array<LightingSet, 4> kLightingSets{{
+    {"SunCity", "sky_city", {1, 0.96f, 0.88f, 1}, 1.0f, {0.7f, 0.72f, 0.75f, 1}},
+    {"SunBeach", "sky_beach", {1, 0.9f, 0.7f, 1}, 1.15f, {0.62f, 0.8f, 0.95f, 1}},
+    {"SunJungle", "sky_jungle", {0.8f, 1, 0.8f, 1}, 0.85f, {0.45f, 0.6f, 0.45f, 1}},
+    {"SunBridge", "sky_bridge", {0.85f, 0.9f, 1, 1}, 0.95f, {0.55f, 0.65f, 0.8f, 1}},
+}};
+
+// The environment of each treadmill patch, in order along the road: every type appears, and
+// a zone at the first patch of each stretch switches the lighting.
+constexpr std::array<EnvPatchType, kPatchCount> kPatchEnvironments{
+    EnvPatchType::City,      EnvPatchType::City,      EnvPatchType::Jungle, EnvPatchType::Jungle,
+    EnvPatchType::Bridge,    EnvPatchType::NewDesert, EnvPatchType::NewDesert, EnvPatchType::Beach};
+
+void SetUpLayers() {
+  LayerMask::SetLayerName(kTrafficLayer, "Traffic");
+  LayerMask::SetLayerName(kTrafficVolumeLayer, "TrafficCarVolume");
+  LayerMask::SetLayerName(kPlayerTriggerLayer, "PlayerTriggers");
+  // Traffic sensors look at traffic bodies only; the player's gates and pickups only at the player.
+  for (int layer : {0, kTrafficVolumeLayer, kPlayerTriggerLayer})
+    Physics::IgnoreLayerCollision(kTrafficVolumeLayer, layer);
+  Physics::IgnoreLayerCollision(kTrafficLayer, kPlayerTriggerLayer);
+  Physics::IgnoreLayerCollision(kPlayerTriggerLayer, kPlayerTriggerLayer);
+}
+
+}  // namespace
+
+void BuildEndlessScene() {
+  SetUpLayers();
+
+  // The run controller comes first, so its first frame (which spawns the car) runs before
+  // everyone who looks the car up on theirs.
+  GameObject& run = GameObject::Create("GameplayController");
+  auto& music = run.AddComponent<AudioSource>();
+  music.clip = MakeClip("endless_music", "", 90);
+  music.loop = true;
+  music.playOnAwake = true;
+  music.volume = 0.5f;
+  GameObject& spawn = GameObject::Create("SpawnPoint");
+  spawn.transform().SetPosition({LaneX(2), 0, 0});
+  auto& controller = run.AddComponent<GameplayController>();
+  for (int i = 0; i < kPlayerCarCount; ++i) controller.players.push_back(PlayerCar(i));
+  controller.spawnPoint = &spawn.transform();
+  controller.startGameplayTime = 20;
+  controller.nextCheckpointDistance = 800;
+  controller.checkpointPrefab = CheckpointGate();
+  controller.levelFailedSfx = MakeClip("level_failed", "", 2.5f);
+  controller.GamePlaySfx = &music;
+  run.AddComponent<AnalyticsBridge>();
+
+  GameObject& laneRoot = GameObject::Create("Lanes");
+  auto& lanes = laneRoot.AddComponent<LaneManager>();
+  GameObject& trafficLanes = GameObject::Create("TrafficLanes");
+  auto& pool = trafficLanes.AddComponent<Zt_TrafficPooling>();
+  for (int i = 0; i < kLaneCount; ++i) {
+    GameObject& lane = Child(laneRoot, "Lane" + std::to_string(i));
+    lane.transform().SetPosition({LaneX(i), 0, 0});
+    lanes.totalLanes.push_back(&lane.transform());
+    GameObject& line = Child(trafficLanes, "Line" + std::to_string(i));
+    line.transform().SetPosition({LaneX(i), 0, 0});
+    pool.lines.push_back(&line.transform());
+  }
+  for (const TrafficTemplate& t : TrafficTemplates()) pool.trafficCars.push_back({t.prefab, t.copies});
+  pool.trafficSpawnDelay = 0.5f;
+  GameObject& inputObject = GameObject::Create("InputManager");
+  inputObject.AddComponent<InputManager>();
+  inputObject.AddComponent<ControlSource>();
+
+  // Camera rig: the follow camera moves the rig, the shake rides on the camera under it.
+  GameObject& rig = GameObject::Create("CameraRig");
+  rig.transform().SetPosition({LaneX(2), 3.4f, -8});
+  GameObject& cameraObject = Child(rig, "Main Camera");
+  cameraObject.tag = "MainCamera";
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.fieldOfView = 60;
+  camera.farClipPlane = 700;
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  cameraObject.AddComponent<CameraShaker>();
+  cameraObject.AddComponent<AudioSource>();  // the listener's ear
+  auto& follow = rig.AddComponent<PlayerFollowCamera>();
+  follow.height = 3.4f;
+  follow.distance = 8;
+  follow.yawAngle = 10;
+  follow.minFov = 60;
+  follow.maxFov = 78;
+
+  // Lighting sets, one active at a time.
+  std::vector<GameplayLight> sets;
+  for (size_t i = 0; i < kLightingSets.size(); ++i) {
+    const LightingSet& s = kLightingSets[i];
+    GameObject& sunObject = GameObject::Create(s.name);
+    sunObject.transform().SetRotation(Quaternion::Euler(50, -30, 0));
+    auto& sun = sunObject.AddComponent<Light>();
+    sun.type = LightType::Directional;
+    sun.color = s.sun;
+    sun.intensity = s.intensity;
+    sets.push_back(GameplayLight{s.sky, &sunObject, true, s.fog});
+    sunObject.SetActive(i == 0);
+  }
+  RenderSettings& render = RenderSettings::Current();
+  render.fog = true;
+  render.fogMode = FogMode::Linear;
+  render.fogStartDistance = 120;
+  render.fogEndDistance = 650;
+  render.fogColor = kLightingSets[0].fog;
+  render.skyColor = kLightingSets[0].fog;
+  render.skybox = kLightingSets[0].sky;
+  render.sun = sets[0].Light->GetComponent<Light>();
+  camera.backgroundColor = kLightingSets[0].fog;
+
+  // The treadmill: two patches behind the start, the rest ahead.
+  GameObject& road = GameObject::Create("Road");
+  auto& treadmill = road.AddComponent<EnvironmentRegenerator>();
+  treadmill.patchLengthZ = kPatchLength;
+  for (int i = 0; i < kPatchCount; ++i) {
+    EnvPatchType type = kPatchEnvironments[i];
+    GameObject& patch = Instantiate(RoadPatch(i, static_cast<int>(type)), {0, 0, (i - 2) * kPatchLength},
+                                    Quaternion::identity(), &road.transform());
+    treadmill.patches.push_back(&patch.transform());
+    if (i == 0 || kPatchEnvironments[i - 1] != type) {
+      GameObject& zone = Child(patch, "EnvironmentZone");
+      zone.layer = kPlayerTriggerLayer;
+      auto& box = zone.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {kLaneCount * kLaneWidth + 4, 6, 2};
+      box.center = {0, 1, 2};
+      auto& changer = zone.AddComponent<FogChanger>();
+      changer.Environmentlights = sets;
+      changer.NextPatch = type;
+      changer._camera = &camera;
+    }
+  }
+
+  // Effects pool.
+  ObjectPool::Create("Effects").Add(ExplosionEffect(), 4, 2.0f).Add(PickupEffect(), 8, 1.0f);
+
+  BuildScreens(controller);
+
+  if (Engine::Current().GetService<RunContext>().autopilot)
+    GameObject::Create("Autopilot").AddComponent<EndlessAutopilot>();
+}
+
+}  // namespace content

@@ -1,0 +1,248 @@
+#include "endless/gameplay_controller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "endless/checkpoint.h"
+#include "endless/player_control.h"
+#include "endless/player_follow_camera.h"
+#include "endless/shell_links.h"
+#include "platform/application.h"
+#include "platform/physics.h"
+#include "platform/run_summary.h"
+#include "platform/scene_manager.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+
+using namespace engine;
+
+Ref<GameplayController> GameplayController::instance_;
+
+GameplayController* GameplayController::Instance() { return instance_.get(); }
+
+std::string FormatOneDecimal(float value) {
+  double tenths = std::nearbyint(static_cast<double>(value) * 10.0);  // half to even
+  if (tenths == 0) return "0";
+  char buffer[64];
+  if (std::fmod(tenths, 10.0) == 0)
+    std::snprintf(buffer, sizeof buffer, "%.0f", tenths / 10.0);
+  else
+    std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0);
+  return buffer;
+}
+
+namespace {
+
+const char* StateName(GameState s) {
+  switch (s) {
+    case GameState::PAUSED: return "PAUSED";
+    case GameState::PLAYING: return "PLAYING";
+    case GameState::END: return "END";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void GameplayController::Awake() {
+  if (!instance_) instance_ = this;
+  Time::SetTimeScale(1);
+  endless_links::SendAnalytics("endless_mode_started", "endless_mode_started", "started");
+
+  std::shared_ptr<EndlessRunFigures> figures = figures_;
+  Engine::Current().GetService<RunSummary>().AddSection("endless", [figures] {
+    Json j;
+    j["state"] = StateName(figures->state);
+    j["hitsLeft"] = figures->hitsLeft;
+    j["coinsCollected"] = figures->coinsCollected;
+    j["timeLeft"] = figures->timeLeft;
+    j["distance"] = figures->distance;
+    j["secondsPlayed"] = figures->secondsPlayed;
+    j["checkpointsTaken"] = figures->checkpointsTaken;
+    j["boostersGranted"] = figures->boostersGranted;
+    j["magnetsGranted"] = figures->magnetsGranted;
+    return j;
+  });
+  RecordFigures();
+}
+
+void GameplayController::OnEnable() {
+  Ref<GameplayController> self(this);
+  checkpointSubscription_ = Checkpoint::OnCheckpointPicked.Subscribe([self] {
+    if (self) self->OnCheckpointPickedCallback();
+  });
+}
+
+void GameplayController::OnDisable() {
+  Checkpoint::OnCheckpointPicked.Unsubscribe(checkpointSubscription_);
+  checkpointSubscription_ = 0;
+}
+
+void GameplayController::OnDestroy() {
+  if (instance_ == this) instance_.reset();
+}
+
+void GameplayController::Start() {
+  Time::SetTargetFrameRate(60);
+  endless_links::EnsureProgressLoaded();
+  gameplayTimeInSeconds = totalGameplayTime = startGameplayTime;
+
+  int index = PlayerPrefs::GetInt("SelectedVehicle", 0);
+  if (index >= 0 && index < static_cast<int>(players.size()) && spawnPoint) {
+    GameObject& car = Instantiate(players[index], spawnPoint->position(), spawnPoint->rotation());
+    player = &car;
+    playerRb = car.GetComponent<Rigidbody>();
+  }
+  PlaceCheckpoint();
+  UpdateCoins(0);
+  if (!player) {
+    player = GameObject::FindWithTag("Player");
+    if (player) playerRb = player->GetComponent<Rigidbody>();
+  }
+  RecordFigures();
+}
+
+void GameplayController::Update() {
+  if (currentGameState == GameState::END) return;
+  float dt = Time::deltaTime();
+  if (gameplayTimeInSeconds > 0) {
+    gameplayTimeInSeconds -= dt;
+    GameStayTime += dt;
+  } else {
+    currentGameState = GameState::END;
+    // A player whose time ran out sees the result and is paid, as after the last hit.
+    FinishRun();
+  }
+  if (magnetLifeTime > 0) magnetLifeTime -= dt;
+  if (boosterLifeTime > 0) boosterLifeTime -= dt;
+  RefreshDisplay();
+  RecordFigures();
+}
+
+void GameplayController::RefreshDisplay() {
+  if (gameplayTimerFillbar) gameplayTimerFillbar->fillAmount = gameplayTimeInSeconds / totalGameplayTime;
+  if (gameplayTimerText) gameplayTimerText->text = FormatOneDecimal(gameplayTimeInSeconds);
+  if (magnetLifeFillbar) magnetLifeFillbar->fillAmount = magnetLifeTime / maxMagnetLifeTime;
+  if (boosterLifeFillbar) boosterLifeFillbar->fillAmount = boosterLifeTime / maxBoosterLifeTime;
+  for (auto& indicator : boltsCollectedIndicators)
+    if (indicator) indicator->gameObject().SetActive(false);
+  for (int i = 0; i < boltsCollected && i < static_cast<int>(boltsCollectedIndicators.size()); ++i)
+    if (boltsCollectedIndicators[i]) boltsCollectedIndicators[i]->gameObject().SetActive(true);
+  if (player && spawnPoint) {
+    totalDistanceCovered = Vector3::Distance(player->transform().position(), spawnPoint->position());
+    if (totalDistanceCoveredText) totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
+  }
+  // The body's forward velocity as physics reports it, labelled as the display always was.
+  if (playerRb && playerSpeedText) playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z) + " KMPH";
+}
+
+void GameplayController::RecordFigures() {
+  figures_->state = currentGameState;
+  figures_->hitsLeft = allowedHits;
+  figures_->coinsCollected = collectedCoins;
+  figures_->timeLeft = gameplayTimeInSeconds;
+  figures_->distance = totalDistanceCovered;
+  figures_->secondsPlayed = GameStayTime;
+}
+
+void GameplayController::UpdateCoins(int coins) {
+  collectedCoins += coins;
+  if (collectedCoinsText) collectedCoinsText->text = std::to_string(collectedCoins);
+  figures_->coinsCollected = collectedCoins;
+}
+
+void GameplayController::AddBoosterLifeTime(float timeInSeconds) {
+  boosterLifeTime += timeInSeconds;
+  maxBoosterLifeTime = boosterLifeTime;
+  ++figures_->boostersGranted;
+}
+
+void GameplayController::AddMagnetLifeTime(float timeInSeconds) {
+  magnetLifeTime += timeInSeconds;
+  maxMagnetLifeTime = magnetLifeTime;
+  ++figures_->magnetsGranted;
+}
+
+void GameplayController::AddHealthCount(float count) {
+  if (allowedHits > 2) return;
+  allowedHits += static_cast<int>(count);
+  if (allowedHitsText) allowedHitsText->text = std::to_string(allowedHits);
+  figures_->hitsLeft = allowedHits;
+}
+
+void GameplayController::AddGameplayTime(float timeInSeconds) {
+  gameplayTimeInSeconds += timeInSeconds;
+  totalGameplayTime = gameplayTimeInSeconds;
+}
+
+void GameplayController::ConsumeHit() {
+  --allowedHits;
+  if (allowedHitsText) allowedHitsText->text = std::to_string(allowedHits);
+  figures_->hitsLeft = allowedHits;
+  if (allowedHits >= 0) return;
+  FinishRun();
+}
+
+void GameplayController::FinishRun() {
+  // The payout happens once, however the run came to its end.
+  if (runFinished_) return;
+  runFinished_ = true;
+  StartCoroutine(EndGame());
+  for (AudioSource* source : FindObjectsOfType<AudioSource>(true)) source->mute = true;
+  if (player)
+    if (auto* control = player->GetComponent<PlayerControl>()) control->PlaySFX(levelFailedSfx);
+  if (auto* camera = FindObjectOfType<PlayerFollowCamera>()) camera->SetEnabled(false);
+}
+
+Routine GameplayController::EndGame() {
+  currentGameState = GameState::END;
+  if (gameEndScreen) gameEndScreen->SetActive(true);
+  endless_links::PayCoins(collectedCoins);
+  if (GamePlaySfx) GamePlaySfx->mute = true;
+  endless_links::SendAnalytics("endless_mode_failed", "endless_mode_failed",
+                               "StayTime " + std::to_string(static_cast<int>(GameStayTime)) + " Seconds");
+  RecordFigures();
+  co_await WaitForSeconds(1);
+  endless_links::ShowInterstitial();
+}
+
+void GameplayController::PlaceCheckpoint() {
+  if (!checkpointPrefab) return;
+  Vector3 at = checkpointSpawnOffset + Vector3(0, 0, 1) * (nextCheckpointDistance + lastCheckpontPositionZ);
+  GameObject& checkpoint = Instantiate(checkpointPrefab, at, Quaternion::identity());
+  lastCheckpontPositionZ = checkpoint.transform().position().z;
+}
+
+void GameplayController::OnCheckpointPickedCallback() {
+  ++figures_->checkpointsTaken;
+  PlaceCheckpoint();
+}
+
+void GameplayController::PauseGame() {
+  Time::SetTimeScale(0);
+  AudioListener::SetPause(true);
+  currentGameState = GameState::PAUSED;
+  if (gamePauseScreen) gamePauseScreen->SetActive(true);
+  RecordFigures();
+}
+
+void GameplayController::ResumeGame() {
+  Time::SetTimeScale(1);
+  AudioListener::SetPause(false);
+  currentGameState = GameState::PLAYING;
+  if (gamePauseScreen) gamePauseScreen->SetActive(false);
+  RecordFigures();
+}
+
+void GameplayController::Leave(const std::string& scene) {
+  Time::SetTimeScale(1);
+  AudioListener::SetPause(false);
+  currentGameState = GameState::END;
+  if (loadingScreen) loadingScreen->SetActive(true);
+  RecordFigures();
+  SceneManager::LoadSceneAsync(scene);
+}
+
+void GameplayController::RestartGame() { Leave(SceneManager::GetActiveSceneName()); }
+
+void GameplayController::ExitGame() { Leave("MainMenu"); }

@@ -1,0 +1,20 @@
+// A lamp's flare follows its light's colour and brightness.
+#pragma once
+
+#include "platform/render.h"
+
+class Zt_LensFlare : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Light> parentLight;
+  engine::Ref<engine::LensFlare> flare;
+
+  void Awake() override {
+    parentLight = GetComponentInParent<engine::Light>();
+    flare = GetComponent<engine::LensFlare>();
+  }
+  void Update() override {
+    if (!parentLight || !flare) return;
+    flare->color = parentLight->color;
+    flare->brightness = parentLight->intensity / 15;
+  }
+};

@@ -1,0 +1,34 @@
+#include "endless/shell_links.h"
+
+#include <memory>
+
+#include "shell/analytics_bridge.h"
+#include "shell/currency_store.h"
+#include "shell/game_manager.h"
+#include "shell/kbr_ads_manager.h"
+#include "shell/kbr_save_load.h"
+#include "shell/save_data.h"
+
+namespace endless_links {
+
+void EnsureProgressLoaded() {
+  GameManager& manager = GameManager::Instance();
+  if (manager.Initialized) return;
+  SaveData::Instance = std::make_unique<SaveData>();
+  Kbr_SaveLoad::LoadProgress();
+  manager.Initialized = true;
+}
+
+void PayCoins(int coins) { CurrencyStore::Add(coins); }
+
+void AddRecordCoins(int coins) {
+  if (SaveData::Instance) SaveData::Instance->Coins += coins;
+}
+
+void SendAnalytics(const std::string& sceneName, const std::string& identifier, const std::string& value) {
+  AnalyticsBridge::Event(sceneName, identifier, value);
+}
+
+void ShowInterstitial() { Kbr_AdsManager::ShowInterstitial(0); }
+
+}  // namespace endless_links

@@ -1,0 +1,155 @@
+// Pickups and checkpoints.
+#include <gtest/gtest.h>
+
+#include "endless/checkpoint.h"
+#include "endless/gameplay_controller.h"
+#include "endless/pickups.h"
+#include "endless/player_control.h"
+#include "platform/physics.h"
+#include "shell/game_manager.h"
+#include "shell/save_data.h"
+#include "support/world.h"
+
+using namespace engine;
+
+namespace {
+
+class PickupsTest : public testing_support::WorldTest {
+ protected:
+  PickupsTest() {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    run = &GameObject::Create("Run").AddComponent<GameplayController>();
+    GameObject& car = GameObject::Create("Car");
+    car.tag = "Player";
+    auto& body = car.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    playerCollider = &car.AddComponent<BoxCollider>();
+    player = &car.AddComponent<PlayerControl>();
+    patch = &GameObject::Create("Patch");
+    patch->transform().SetPosition({0, 0, 100});
+    Frames(1);
+  }
+  ~PickupsTest() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+  }
+  Pickups& Make(PickupType type, float value, Vector3 localPos = {0, 0, 0}, bool magnet = false) {
+    GameObject& go = GameObject::Create("Pickup");
+    go.transform().SetParent(&patch->transform(), false);
+    go.transform().SetLocalPosition(localPos);
+    auto& box = go.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    auto& p = go.AddComponent<Pickups>();
+    p.pickupType = type;
+    p.pickupValue = value;
+    p.attractableWithMagnet = magnet;
+    return p;
+  }
+
+  GameplayController* run;
+  PlayerControl* player;
+  BoxCollider* playerCollider;
+  GameObject* patch;
+};
+
+TEST_F(PickupsTest, CoinsPayTheirWholeValueToRunAndRecord) {
+  int recordBefore = SaveData::Instance->Coins;
+  Pickups& coin = Make(PickupType::Coin, 5.9f);
+  coin.OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(run->collectedCoins, 5);
+  EXPECT_EQ(SaveData::Instance->Coins, recordBefore + 5);
+  EXPECT_TRUE(coin.consumed);
+  EXPECT_FALSE(coin.GetComponent<BoxCollider>()->enabled());  // hidden: cannot be taken twice
+}
+
+TEST_F(PickupsTest, OnlyThePlayerTakesPickups) {
+  GameObject& other = GameObject::Create("Traffic");
+  other.tag = "Traffic";
+  auto& box = other.AddComponent<BoxCollider>();
+  Pickups& coin = Make(PickupType::Coin, 1);
+  coin.OnTriggerEnter(box);
+  EXPECT_FALSE(coin.consumed);
+  EXPECT_EQ(run->collectedCoins, 0);
+}
+
+TEST_F(PickupsTest, ThirdBoltGrantsItsValueAsBooster) {
+  Make(PickupType::BOLT, 2).OnTriggerEnter(*playerCollider);
+  Make(PickupType::BOLT, 2).OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(run->boltsCollected, 2);
+  EXPECT_FALSE(run->IsBoosterActive());
+  Make(PickupType::BOLT, 7).OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(run->boltsCollected, 0);
+  EXPECT_FLOAT_EQ(run->boosterLifeTime, 7);
+  EXPECT_EQ(run->figures().boostersGranted, 1);
+}
+
+TEST_F(PickupsTest, MagnetAndHealthGoToTheRun) {
+  Make(PickupType::MAGNET, 10).OnTriggerEnter(*playerCollider);
+  EXPECT_FLOAT_EQ(run->magnetLifeTime, 10);
+  run->allowedHits = 1;
+  Make(PickupType::Health, 1).OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(run->allowedHits, 2);
+}
+
+TEST_F(PickupsTest, MagnetPullStartsWithinTheRadiusOnly) {
+  run->AddMagnetLifeTime(10);
+  player->transform().SetPosition({0, 0, 100});
+  Pickups& near = Make(PickupType::Coin, 1, {4.9f, 0, 0}, true);
+  Pickups& far = Make(PickupType::Coin, 1, {-5.1f, 0, 0}, true);
+  Pickups& plain = Make(PickupType::Coin, 1, {0, 0, 1}, false);
+  Frames(2);
+  EXPECT_TRUE(near.isMoving);
+  EXPECT_EQ(near.transform().parent(), nullptr);
+  EXPECT_FALSE(far.isMoving);
+  EXPECT_FALSE(plain.isMoving);
+}
+
+TEST_F(PickupsTest, PulledPickupBehindTheCarCatchesUpAndRespawnsInPlace) {
+  run->AddMagnetLifeTime(10);
+  player->transform().SetPosition({0, 0, 104});
+  player->currentSpeed = 100;
+  Pickups& coin = Make(PickupType::Coin, 1, {1, 0, 0}, true);
+  coin.respawn = true;
+  coin.respawnAfter = 2;
+  Frames(2);
+  ASSERT_TRUE(coin.isMoving);
+  int frames = 0;
+  while (coin.isMoving && Vector3::Distance(coin.transform().position(), player->transform().position()) > 0.1f &&
+         frames < 20) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_LT(frames, 8);  // tenfold faster on every frame it lags behind
+  coin.OnTriggerEnter(*playerCollider);
+  EXPECT_FALSE(coin.isMoving);
+  run->magnetLifeTime = 0;  // else the car, still near, pulls it again at once
+  Seconds(2.1);
+  EXPECT_FALSE(coin.consumed);
+  EXPECT_EQ(coin.transform().parent(), &patch->transform());
+  EXPECT_EQ(coin.transform().localPosition(), Vector3(1, 0, 0));
+  EXPECT_TRUE(coin.GetComponent<BoxCollider>()->enabled());
+}
+
+TEST_F(PickupsTest, CheckpointAddsTimeAsksForTheNextAndGoesAway) {
+  int raised = 0;
+  EventHandle h = Checkpoint::OnCheckpointPicked.Subscribe([&] { ++raised; });
+  GameObject& gate = GameObject::Create("Gate");
+  auto& checkpoint = gate.AddComponent<Checkpoint>();
+  Ref<GameObject> alive(&gate);
+  run->gameplayTimeInSeconds = 0.5f;
+  checkpoint.OnTriggerEnter(*playerCollider);
+  EXPECT_FLOAT_EQ(run->gameplayTimeInSeconds, 10.5f);
+  EXPECT_FLOAT_EQ(run->totalGameplayTime, 10.5f);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(run->figures().checkpointsTaken, 1);  // the run placed the next gate
+  Seconds(2.9);
+  EXPECT_TRUE(alive);
+  checkpoint.OnTriggerEnter(*playerCollider);  // not disarmed meanwhile
+  EXPECT_EQ(raised, 2);
+  Seconds(0.3);
+  EXPECT_FALSE(alive);
+  Checkpoint::OnCheckpointPicked.Unsubscribe(h);
+}
+
+}  // namespace

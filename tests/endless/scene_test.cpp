@@ -1,0 +1,206 @@
+// The whole "Endless" scene on real physics: hits, pause, leaving, time-out, and repeatable
+// headless runs of the game binary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenes/endless_scene.h"
+#include "endless/gameplay_controller.h"
+#include "endless/traffic_car.h"
+#include "endless/traffic_pooling.h"
+#include "platform/analytics.h"
+#include "platform/json.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+#include "shell/currency_store.h"
+#include "shell/game_manager.h"
+#include "shell/save_data.h"
+#include "support/world.h"
+
+using namespace engine;
+
+namespace {
+
+class EndlessSceneTest : public testing_support::WorldTest {
+ protected:
+  EndlessSceneTest() {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    engine().catalogue().Add("Endless", content::BuildEndlessScene);
+    engine().catalogue().Add("MainMenu", [] { GameObject::Create("MainMenuRoot"); });
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+  }
+  ~EndlessSceneTest() override {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+  }
+  void Click(const std::string& name) {
+    GameObject* button = GameObject::Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    engine().input().QueueClickObject(*button);
+    Frames(1);
+  }
+  int Events(const std::string& name) {
+    int n = 0;
+    for (const auto& e : engine().GetService<AnalyticsService>().events()) n += e.name == name;
+    return n;
+  }
+  // Puts an active traffic car at a standstill just ahead of the player, in its lane.
+  void BlockThePlayer() {
+    Vector3 p = run->player->transform().position();
+    for (auto& ref : Zt_TrafficPooling::Instance()->_trafficCars) {
+      Zt_TrafficCar* car = ref.get();
+      if (!car || car->destroyed) continue;
+      car->gameObject().SetActive(true);
+      car->transform().SetPosition({p.x, car->defaultPositionY, p.z + 7});
+      car->rigid->SetVelocity(Vector3::zero());
+      return;
+    }
+  }
+
+  GameplayController* run = nullptr;
+};
+
+TEST_F(EndlessSceneTest, FourHitsEndTheRunAndPayTheCoinsOnce) {
+  ASSERT_NE(run, nullptr);
+  Seconds(3);
+  ASSERT_TRUE(run->player);
+  EXPECT_GT(run->player->transform().position().z, 20);  // the car drives
+  run->UpdateCoins(25);  // as if some coins had been picked up
+  int start = CurrencyStore::Get();
+  for (int attempt = 0; attempt < 12 && run->currentGameState != GameState::END; ++attempt) {
+    BlockThePlayer();
+    Seconds(0.6);
+  }
+  ASSERT_EQ(run->currentGameState, GameState::END);
+  EXPECT_EQ(run->allowedHits, -1);
+  EXPECT_TRUE(run->gameEndScreen->activeSelf());
+  int paid = run->collectedCoins;
+  EXPECT_GE(paid, 25);
+  EXPECT_EQ(CurrencyStore::Get(), start + paid);
+  Seconds(4);  // the car rolls on; nothing more is earned or paid
+  EXPECT_EQ(CurrencyStore::Get(), start + paid);
+  EXPECT_EQ(run->collectedCoins, paid);
+  EXPECT_EQ(Events("endless_mode_started"), 1);
+  EXPECT_EQ(Events("endless_mode_failed"), 1);
+}
+
+TEST_F(EndlessSceneTest, PauseFreezesTheWorldAndResumeContinues) {
+  Seconds(3);
+  Click("PauseGame");
+  EXPECT_EQ(run->currentGameState, GameState::PAUSED);
+  EXPECT_TRUE(GameObject::Find("PauseScreen"));
+  float carZ = run->player->transform().position().z, left = run->gameplayTimeInSeconds;
+  std::vector<float> traffic;
+  for (auto& c : Zt_TrafficPooling::Instance()->_trafficCars) traffic.push_back(c->transform().position().z);
+  Seconds(3);
+  EXPECT_FLOAT_EQ(run->player->transform().position().z, carZ);
+  EXPECT_FLOAT_EQ(run->gameplayTimeInSeconds, left);
+  for (size_t i = 0; i < traffic.size(); ++i)
+    EXPECT_FLOAT_EQ(Zt_TrafficPooling::Instance()->_trafficCars[i]->transform().position().z, traffic[i]);
+  Click("ResumeGame");
+  EXPECT_EQ(run->currentGameState, GameState::PLAYING);
+  Seconds(1);
+  EXPECT_GT(run->player->transform().position().z, carZ + 20);
+  EXPECT_LT(run->gameplayTimeInSeconds, left - 0.9f);
+}
+
+TEST_F(EndlessSceneTest, RestartAndExitPayNothing) {
+  CurrencyStore::Set(40);
+  Seconds(2);
+  run->UpdateCoins(11);
+  Click("PauseGame");
+  Click("RestartGame");
+  Seconds(1);
+  EXPECT_EQ(engine().activeSceneName(), "Endless");
+  GameplayController* again = GameplayController::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->collectedCoins, 0);
+  EXPECT_EQ(CurrencyStore::Get(), 40);
+  Seconds(1);
+  Click("PauseGame");
+  Click("ExitGame");
+  Seconds(1);
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+  EXPECT_EQ(CurrencyStore::Get(), 40);
+  EXPECT_EQ(Events("endless_mode_failed"), 0);
+  EXPECT_EQ(Events("endless_mode_started"), 2);
+}
+
+TEST_F(EndlessSceneTest, RunningOutOfTimeEndsAndPays) {
+  run->startGameplayTime = 2;
+  Seconds(1);
+  run->UpdateCoins(6);
+  int before = CurrencyStore::Get();
+  Seconds(1.5);
+  EXPECT_EQ(run->currentGameState, GameState::END);
+  EXPECT_TRUE(run->gameEndScreen->activeSelf());
+  EXPECT_EQ(CurrencyStore::Get(), before + run->collectedCoins);
+  EXPECT_EQ(Events("endless_mode_failed"), 1);
+  EXPECT_TRUE(GameObject::Find("RestartGame"));  // the end screen offers the way on
+}
+
+#ifdef RACER_BINARY
+// The summary of a headless run, without its wall-clock figure.
+Json RunBinary(const std::filesystem::path& dataDir, const std::string& extra) {
+  std::filesystem::path summary = dataDir / "summary.json";
+  std::string command = std::string("\"") + RACER_BINARY + "\" --headless --scene Endless --seed 7 --data-dir \"" +
+                        dataDir.string() + "\" --summary \"" + summary.string() + "\" " + extra + " > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(summary);
+  Json j = Json::parse(in, nullptr, false);
+  if (j.is_object()) j.erase("wallSeconds");
+  return j;
+}
+
+std::vector<Json> AnalyticsLines(const std::filesystem::path& dataDir) {
+  std::vector<Json> out;
+  std::ifstream in(dataDir / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(Json::parse(line));
+  return out;
+}
+
+TEST(EndlessHeadless, AutopilotRunEndsPaysOnceAndRepeatsExactly) {
+  testing_support::TempDir a, b;
+  Json first = RunBinary(a.path(), "--autopilot --seconds 240");
+  Json second = RunBinary(b.path(), "--autopilot --seconds 240");
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first, second);
+  const Json& e = first["endless"];
+  EXPECT_EQ(e["state"], "END");
+  EXPECT_EQ(first["coins"], e["coinsCollected"]);  // a fresh balance rose by the run's coins
+  EXPECT_GT(e["distance"].get<double>(), 500);
+  int started = 0, failed = 0;
+  std::string value;
+  for (const Json& line : AnalyticsLines(a.path())) {
+    started += line["event"] == "endless_mode_started";
+    if (line["event"] == "endless_mode_failed") {
+      ++failed;
+      value = line["value"];
+    }
+  }
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(value, "StayTime " + std::to_string(static_cast<int>(e["secondsPlayed"].get<double>())) + " Seconds");
+}
+
+TEST(EndlessHeadless, ScriptedTouchRunRepeatsExactly) {
+  testing_support::TempDir a, b, scriptDir;
+  std::filesystem::path script = scriptDir.path() / "input.txt";
+  std::ofstream(script) << "0.5 click RIGHT\n+0.8 click RIGHT\n+1.5 click LEFT\n+1 click PauseGame\n"
+                           "+0.5 click ResumeGame\n+2 click LEFT\n+0.3 click LEFT\n";
+  std::string extra = "--seconds 12 --input \"" + script.string() + "\"";
+  Json first = RunBinary(a.path(), extra);
+  Json second = RunBinary(b.path(), extra);
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first, second);
+  EXPECT_GT(first["endless"]["distance"].get<double>(), 100);
+}
+#endif
+
+}  // namespace

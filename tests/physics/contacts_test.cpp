@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "physics/physics_scene.h"
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+using PhysicsContacts = testing_support::WorldTest;
+
+TEST_F(PhysicsContacts, NormalsPointFromTheOtherBodyTowardsTheReceiver) {
+  // The rear box is driven into the front one along +z.
+  Rigidbody& rear = Body("Rear", {0, 0, 0});
+  Rigidbody& front = Body("Front", {0, 0, 1.6f});
+  auto& rearLog = rear.gameObject().AddComponent<Recorder>();
+  auto& frontLog = front.gameObject().AddComponent<Recorder>();
+  rear.SetVelocity({0, 0, 5});
+  Step(engine(), 20);
+
+  const auto* r = rearLog.First("enter");
+  const auto* f = frontLog.First("enter");
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(r->other, "Front");
+  EXPECT_EQ(f->other, "Rear");
+  EXPECT_EQ(r->collision.rigidbody, &front);
+  EXPECT_EQ(r->collision.collider, front.GetComponent<BoxCollider>());
+  ASSERT_FALSE(r->collision.contacts.empty());
+  ASSERT_FALSE(f->collision.contacts.empty());
+  for (auto& c : r->collision.contacts) {
+    EXPECT_LT(c.normal.z, -0.9f);
+    EXPECT_EQ(c.thisCollider, rear.GetComponent<BoxCollider>());
+    EXPECT_EQ(c.otherCollider, front.GetComponent<BoxCollider>());
+    EXPECT_NEAR(c.point.z, 1.1f, 0.1f);  // the front box's rear face
+  }
+  for (auto& c : f->collision.contacts) EXPECT_GT(c.normal.z, 0.9f);
+  // The front body was pushed forward; the impulse each got points its own way.
+  EXPECT_GT(front.velocity().z, 0.5f);
+  EXPECT_LT(r->collision.impulse.z, 0.0f);
+  EXPECT_GT(f->collision.impulse.z, 0.0f);
+  // The other (front) moved slower than the rear before the hit: relative velocity is -z for the rear.
+  EXPECT_LT(r->collision.relativeVelocity.z, -1.0f);
+}
+
+TEST_F(PhysicsContacts, EnterStayExitFollowTheContact) {
+  auto& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody& body = Body("Crate", {0, 0.6f, 0});
+  body.useGravity = true;
+  auto& log = body.gameObject().AddComponent<Recorder>();
+  auto& groundLog = ground.AddComponent<Recorder>();
+  Step(engine(), 30);
+  EXPECT_EQ(log.Count("enter"), 1);
+  EXPECT_GT(log.Count("stay"), 10);
+  EXPECT_EQ(log.Count("exit"), 0);
+  EXPECT_NEAR(body.position().y, 0.5f, 0.05f);  // rests on the ground, not through it
+  // The static ground hears about it too, with the normal pointing down at it.
+  ASSERT_NE(groundLog.First("enter"), nullptr);
+  EXPECT_LT(groundLog.First("enter")->collision.contacts[0].normal.y, -0.9f);
+  EXPECT_EQ(groundLog.First("enter")->collision.rigidbody, &body);
+  // Lift it off: one exit.
+  body.transform().SetPosition({0, 5, 0});
+  body.useGravity = false;
+  body.SetVelocity({});
+  Step(engine(), 3);
+  EXPECT_EQ(log.Count("exit"), 1);
+  EXPECT_EQ(groundLog.Count("exit"), 1);
+}
+
+TEST_F(PhysicsContacts, CallbacksReachTheColliderObjectAndTheBodyObject) {
+  // A body whose solid box sits on a child object.
+  auto& car = GameObject::Create("Car");
+  auto& shell = GameObject::Create("Shell");
+  shell.transform().SetParent(&car.transform());
+  shell.transform().SetLocalPosition({0, 0.5f, 0});
+  AddBox(shell, {1, 1, 2});
+  auto& rb = car.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  auto& carLog = car.AddComponent<Recorder>();
+  auto& shellLog = shell.AddComponent<Recorder>();
+  Box("Wall", {0, 0.5f, 3}, {4, 4, 1});
+  rb.SetVelocity({0, 0, 4});
+  Step(engine(), 30);
+  ASSERT_NE(carLog.First("enter"), nullptr);
+  ASSERT_NE(shellLog.First("enter"), nullptr);
+  EXPECT_EQ(carLog.First("enter")->other, "Wall");
+  EXPECT_EQ(carLog.First("enter")->collision.contacts[0].thisCollider, shell.GetComponent<BoxCollider>());
+  EXPECT_LT(carLog.First("enter")->collision.contacts[0].normal.z, -0.9f);
+  // The wall stopped the body; the child moved with it.
+  EXPECT_LT(car.transform().position().z, 1.6f);
+  EXPECT_EQ(shell.transform().position(), car.transform().TransformPoint({0, 0.5f, 0}));
+}
+
+TEST_F(PhysicsContacts, TriggerReportsEnterOnceStayEachStepExitOnce) {
+  auto& gate = Box("Gate", {0, 0, 5}, {4, 4, 1});
+  gate.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& gateLog = gate.AddComponent<Recorder>();
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& carLog = car.gameObject().AddComponent<Recorder>();
+  car.SetVelocity({0, 0, 10});  // 0.2 m a step: inside for about 10 steps
+  Step(engine(), 60);
+  EXPECT_EQ(gateLog.Count("trigger-enter"), 1);
+  EXPECT_EQ(gateLog.Count("trigger-exit"), 1);
+  int stays = gateLog.Count("trigger-stay");
+  EXPECT_GE(stays, 8);
+  EXPECT_LE(stays, 11);
+  // Enter first, stays in between, exit last.
+  EXPECT_EQ(gateLog.entries.front().what, "trigger-enter");
+  EXPECT_EQ(gateLog.entries.back().what, "trigger-exit");
+  EXPECT_EQ(gateLog.entries.front().other, "Car");
+  // The body gets the same sequence, naming the trigger; no collision callbacks at all.
+  EXPECT_EQ(carLog.Count("trigger-enter"), 1);
+  EXPECT_EQ(carLog.Count("trigger-stay"), stays);
+  EXPECT_EQ(carLog.Count("trigger-exit"), 1);
+  EXPECT_EQ(carLog.Count("enter"), 0);
+  EXPECT_NEAR(car.velocity().z, 10.0f, 1e-4f);  // a trigger does not push
+}
+
+TEST_F(PhysicsContacts, ChildTriggerMovesWithItsBody) {
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& sensor = GameObject::Create("Sensor");
+  sensor.transform().SetParent(&car.transform());
+  sensor.transform().SetLocalPosition({0, 0, 3});
+  AddBox(sensor, {1, 1, 4}, {}, true);
+  auto& sensorLog = sensor.AddComponent<Recorder>();
+  auto& carLog = car.gameObject().AddComponent<Recorder>();
+  Box("Cone", {0, 0, 20}, {0.5f, 0.5f, 0.5f});
+  car.SetVelocity({0, 0, 10});
+  Step(engine(), 50);  // 10 m: the sensor (1..5 m ahead) has not reached the cone yet
+  EXPECT_EQ(sensorLog.Count("trigger-enter"), 0);
+  EXPECT_NEAR(sensor.transform().position().z, 13.0f, 0.01f);
+  EXPECT_NEAR(sensor.GetComponent<BoxCollider>()->bounds().center.z, 13.0f, 0.01f);
+  Step(engine(), 30);  // 16 m: the sensor covers 17..21 m
+  EXPECT_EQ(sensorLog.Count("trigger-enter"), 1);
+  EXPECT_EQ(sensorLog.First("trigger-enter")->other, "Cone");
+  EXPECT_EQ(carLog.Count("trigger-enter"), 1);  // the body's object hears its part's trigger
+  EXPECT_EQ(carLog.Count("enter"), 0);          // the body itself has not touched the cone
+}
+
+TEST_F(PhysicsContacts, SolidTurnsTriggerAndBackAtRunTime) {
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& log = car.gameObject().AddComponent<Recorder>();
+  auto& wall = Box("Wall", {0, 0, 3}, {4, 4, 1});
+  auto* box = car.GetComponent<BoxCollider>();
+  box->isTrigger = true;
+  car.SetVelocity({0, 0, 5});
+  Step(engine(), 40);  // passes through the wall
+  EXPECT_GT(car.position().z, 3.5f);
+  EXPECT_EQ(log.Count("enter"), 0);
+  EXPECT_EQ(log.Count("trigger-enter"), 1);
+  // Solid again, and driven back: the wall stops it.
+  box->isTrigger = false;
+  car.transform().SetPosition({0, 0, 6});
+  car.SetVelocity({0, 0, -5});
+  Step(engine(), 40);
+  EXPECT_GT(car.position().z, 3.4f);
+  EXPECT_EQ(log.Count("enter"), 1);
+  EXPECT_EQ(log.First("enter")->other, wall.name);
+}
+
+TEST_F(PhysicsContacts, CallbackOrderIsStable) {
+  // Three crates on the ground: each step the callbacks come in the same order.
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  std::vector<std::string> order;
+  struct Tell : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void OnCollisionStay(const Collision& c) override { out->push_back(name() + "<" + c.gameObject->name); }
+  };
+  for (int i = 0; i < 3; ++i) {
+    Rigidbody& rb = Body("Crate" + std::to_string(i), {i * 2.0f, 0.5f, 0});
+    rb.useGravity = true;
+    rb.gameObject().AddComponent<Tell>().out = &order;
+  }
+  Step(engine(), 5);
+  order.clear();
+  Step(engine());
+  std::vector<std::string> first = order;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0], "Crate0<Ground");
+  EXPECT_EQ(first[2], "Crate2<Ground");
+  for (int i = 0; i < 5; ++i) {
+    order.clear();
+    Step(engine());
+    EXPECT_EQ(order, first);
+  }
+}
+
+TEST_F(PhysicsContacts, DisabledColliderLeavesWithoutExitAndTimeScaleZeroStopsEverything) {
+  auto& pickup = Box("Pickup", {0, 0, 0}, {2, 2, 2});
+  pickup.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& log = pickup.AddComponent<Recorder>();
+  Body("Car", {0, 0, 0});
+  Step(engine(), 2);
+  EXPECT_EQ(log.Count("trigger-enter"), 1);
+  // Time stopped: no steps, no callbacks.
+  Time::SetTimeScale(0);
+  int before = static_cast<int>(log.entries.size());
+  Step(engine(), 5);
+  EXPECT_EQ(static_cast<int>(log.entries.size()), before);
+  Time::SetTimeScale(1);
+  // Hidden while inside: no exit; shown again: a fresh enter.
+  pickup.SetActive(false);
+  Step(engine(), 2);
+  EXPECT_EQ(log.Count("trigger-exit"), 0);
+  pickup.SetActive(true);
+  Step(engine(), 1);
+  EXPECT_EQ(log.Count("trigger-enter"), 2);
+}
+
+}  // namespace
