@@ -58,9 +58,8 @@ Routine Helper::RealtimeCountdown(Clock::time_point countdownStartTime,
                                   Ref<Text> countdownUi, std::function<void()> onCountdownEnd) {
   using namespace std::chrono;
   auto wholeMinutes = minutes(static_cast<long long>(std::trunc(totalCountdownDurationInMinutes)));
-  milliseconds remaining =
-      duration_cast<milliseconds>(wholeMinutes) -
-      duration_cast<milliseconds>(Clock::now() - countdownStartTime);
+  milliseconds remaining = duration_cast<milliseconds>(wholeMinutes) -
+                           duration_cast<milliseconds>(Clock::now() - countdownStartTime);
   Debug::Log(std::to_string(duration_cast<seconds>(remaining).count()) + " total seconds...");
   while (duration_cast<seconds>(remaining).count() > 0) {
     remaining -= seconds(1);

@@ -46,7 +46,9 @@ void Kbr_MainMenu::Awake() {
   }
 }
 
-void Kbr_MainMenu::OnEnable() { CheckSound(); }
+void Kbr_MainMenu::OnEnable() {
+  CheckSound();
+}
 
 void Kbr_MainMenu::Start() {
   LogEvents::Instance();
@@ -81,7 +83,9 @@ void Kbr_MainMenu::MusicOff() {
   CheckSound();
 }
 
-void Kbr_MainMenu::CloseSettings() { Kbr_SaveLoad::SaveProgress(); }
+void Kbr_MainMenu::CloseSettings() {
+  Kbr_SaveLoad::SaveProgress();
+}
 
 void Kbr_MainMenu::SelectCarControls(int index) {
   for (size_t i = 0; i < CarControlBtns.size(); ++i) {
@@ -99,7 +103,7 @@ void Kbr_MainMenu::selectAvatar(int index) {
   for (size_t i = 0; i < avatarsSmallBtn.size(); ++i) {
     if (!avatarsSmallBtn[i] || avatarsSmallBtn[i]->transform().childCount() == 0) continue;
     avatarsSmallBtn[i]->transform().GetChild(0)->gameObject().SetActive(static_cast<int>(i) ==
-                                                                         index);
+                                                                        index);
   }
   if (avatarL && index < static_cast<int>(avtarImgLarge.size()))
     if (auto* image = avatarL->GetComponent<Image>()) image->sprite = avtarImgLarge[index];
@@ -170,18 +174,26 @@ void Kbr_MainMenu::AddCoins(int amount) {
   UpdateCurrency();
 }
 
-void Kbr_MainMenu::RewardedVideoCompleted() { AddCoins(kRewardedVideoCoins); }
+void Kbr_MainMenu::RewardedVideoCompleted() {
+  AddCoins(kRewardedVideoCoins);
+}
 
 void Kbr_MainMenu::ShowAds() {
   Kbr_AdsManager::ShowInterstitial(SequenceID);
   Kbr_AdsManager::ShowBanner(SequenceID);
 }
 
-void Kbr_MainMenu::ShowRateUs() { StoreLinks::Open(rateUsUrl, "game's store page"); }
+void Kbr_MainMenu::ShowRateUs() {
+  StoreLinks::Open(rateUsUrl, "game's store page");
+}
 
-void Kbr_MainMenu::MoreFunBtn() { StoreLinks::Open(moreGamesUrl, "more-games page"); }
+void Kbr_MainMenu::MoreFunBtn() {
+  StoreLinks::Open(moreGamesUrl, "more-games page");
+}
 
-void Kbr_MainMenu::Exit() { Application::Quit(); }
+void Kbr_MainMenu::Exit() {
+  Application::Quit();
+}
 
 void Kbr_MainMenu::ResetSaveData() {
   SaveData::Instance.reset();

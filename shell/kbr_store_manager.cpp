@@ -23,7 +23,9 @@ void Kbr_StoreManager::Start() {
   }
 }
 
-void Kbr_StoreManager::LateUpdate() { UpdateCoins(); }
+void Kbr_StoreManager::LateUpdate() {
+  UpdateCoins();
+}
 
 void Kbr_StoreManager::PurchaseVirtualItem(int id) {
   if (id < 0 || id >= static_cast<int>(VirtualItems.size())) return;
@@ -34,7 +36,9 @@ void Kbr_StoreManager::PurchaseVirtualItem(int id) {
   UpdateCoins();
 }
 
-bool Kbr_StoreManager::CoinsCheck(int amount) const { return CurrencyStore::Get() >= amount; }
+bool Kbr_StoreManager::CoinsCheck(int amount) const {
+  return CurrencyStore::Get() >= amount;
+}
 
 void Kbr_StoreManager::UpdateCoins() {
   if (Coins) Coins->text = std::to_string(CurrencyStore::Get());
@@ -57,8 +61,12 @@ void AssignCoins::Unsubscribe() {
   tournamentHandle_ = 0;
 }
 
-void AssignCoins::OnDisable() { Unsubscribe(); }
-void AssignCoins::OnDestroy() { Unsubscribe(); }
+void AssignCoins::OnDisable() {
+  Unsubscribe();
+}
+void AssignCoins::OnDestroy() {
+  Unsubscribe();
+}
 
 void AssignCoins::UpdateCointxt() {
   std::string balance = std::to_string(CurrencyStore::Get());

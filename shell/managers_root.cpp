@@ -22,4 +22,6 @@ void ManagersRoot::OnSceneLoaded(const std::string&) {
     transform().SetParent(&level->transform());
 }
 
-void ManagersRoot::OnLoadNewLevel() { transform().SetParent(nullptr); }
+void ManagersRoot::OnLoadNewLevel() {
+  transform().SetParent(nullptr);
+}

@@ -30,7 +30,8 @@ void MenuManager::ShowCurrentVehicle(bool keepRotation) {
   if (menuVehicles.empty()) return;
   Quaternion rotation = Quaternion::identity();
   bool haveRotation = false;
-  if (keepRotation && prevVehicleIndex >= 0 && prevVehicleIndex < static_cast<int>(menuVehicles.size()))
+  if (keepRotation && prevVehicleIndex >= 0 &&
+      prevVehicleIndex < static_cast<int>(menuVehicles.size()))
     if (const auto& prev = menuVehicles[prevVehicleIndex].vehicle) {
       rotation = prev->transform().localRotation();
       haveRotation = true;
@@ -50,8 +51,7 @@ void MenuManager::RotateTurntable() {
   if (rotateVehicleByDrag && held && dragging_) {
     t.Rotate(Vector3::up(), (lastMouseX_ - mouseX) * kDragDegreesPerPixel, Space::World);
   } else if (autoRotateVehicles && !held) {
-    t.Rotate(Vector3::up(), rotateSpeed * kDegreesPerRotateSpeed * Time::deltaTime(),
-             Space::World);
+    t.Rotate(Vector3::up(), rotateSpeed * kDegreesPerRotateSpeed * Time::deltaTime(), Space::World);
   }
   dragging_ = held;
   lastMouseX_ = mouseX;
@@ -92,8 +92,7 @@ void MenuManager::SetPaint(int index) {
 }
 
 void MenuManager::SetRims(int index) {
-  if (menuVehicles.empty() || index < 0 || index >= static_cast<int>(customize.rims.size()))
-    return;
+  if (menuVehicles.empty() || index < 0 || index >= static_cast<int>(customize.rims.size())) return;
   pendingRims_ = index;
   if (auto& rims = menuVehicles[vehicleIndex].VehicleRims) rims->color = customize.rims[index];
   UpdateUI();
@@ -155,12 +154,13 @@ void MenuManager::SetPlayerName(const std::string& name) {
 void MenuManager::FillSettingsScreen() {
   const SettingsWidgets& w = settingsWidgets;
   if (w.volume)
-    w.volume->text =
-        std::to_string(static_cast<int>(std::round(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f) * 100))) + "%";
+    w.volume->text = std::to_string(static_cast<int>(
+                         std::round(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f) * 100))) +
+                     "%";
   static const char* kLevels[kGraphicLevels] = {"LOW", "MEDIUM", "HIGH"};
   if (w.graphicLevel)
-    w.graphicLevel->text =
-        kLevels[std::clamp(PlayerPrefs::GetInt(kGraphicLevelKey, kGraphicLevels - 1), 0, kGraphicLevels - 1)];
+    w.graphicLevel->text = kLevels[std::clamp(
+        PlayerPrefs::GetInt(kGraphicLevelKey, kGraphicLevels - 1), 0, kGraphicLevels - 1)];
   if (w.autoAcceleration)
     w.autoAcceleration->text =
         PlayerPrefs::GetString(kAutoAccelerationKey, "True") == "True" ? "ON" : "OFF";

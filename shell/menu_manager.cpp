@@ -27,7 +27,9 @@ void SetActive(const Ref<GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 
-int Wrap(int value, int count) { return count <= 0 ? 0 : ((value % count) + count) % count; }
+int Wrap(int value, int count) {
+  return count <= 0 ? 0 : ((value % count) + count) % count;
+}
 
 }  // namespace
 
@@ -51,8 +53,8 @@ void MenuManager::Awake() {
 void MenuManager::LoadValues() {
   CurrencyStore::Get();
   if (PlayerPrefs::HasKey(kSelectedVehicleKey))
-    vehicleIndex = Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey),
-                        static_cast<int>(menuVehicles.size()));
+    vehicleIndex =
+        Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
   AudioListener::SetVolume(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f));
   for (MenuVehicle& v : menuVehicles) ApplyStoredLook(v);
   PlayerPrefs::SetInt(RaceSettings::kOpponents, 1);
@@ -129,19 +131,26 @@ void MenuManager::Back() {
     case State::VehicleSelect:
       prevVehicleIndex = vehicleIndex;
       if (PlayerPrefs::HasKey(kSelectedVehicleKey))
-        vehicleIndex = Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey),
-                            static_cast<int>(menuVehicles.size()));
+        vehicleIndex =
+            Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
       ShowCurrentVehicle(true);
       state = State::ModeSelect;
       break;
-    case State::ModeSelect: state = State::VehicleSelect; break;
-    case State::TrackSelect: state = State::ModeSelect; break;
+    case State::ModeSelect:
+      state = State::VehicleSelect;
+      break;
+    case State::TrackSelect:
+      state = State::ModeSelect;
+      break;
     case State::Customize:
       RevertCustomization();
       state = State::VehicleSelect;
       break;
-    case State::Settings: state = previousState; break;
-    case State::Loading: return;  // the next scene is on its way
+    case State::Settings:
+      state = previousState;
+      break;
+    case State::Loading:
+      return;  // the next scene is on its way
   }
   UpdateUI();
 }
@@ -179,15 +188,21 @@ void MenuManager::ChooseVehicle() {
   Back();
 }
 
-void MenuManager::LoadPrevScene() { async = SceneManager::LoadSceneAsync(kMainMenuScene); }
+void MenuManager::LoadPrevScene() {
+  async = SceneManager::LoadSceneAsync(kMainMenuScene);
+}
 
 void MenuManager::OnClickModeBtn(const std::string& ModeName) {
   GameManager& gm = GameManager::Instance();
   bool endless = ModeName == "Endless";
-  if (ModeName == "Career") gm.Mode = GameManager::SelectedMode::CareerMode;
-  else if (ModeName == "Free") gm.Mode = GameManager::SelectedMode::FreeMode;
-  else if (ModeName == "Tournament") gm.Mode = GameManager::SelectedMode::TournamentMode;
-  else if (endless) gm.Mode = GameManager::SelectedMode::EndlessMode;
+  if (ModeName == "Career")
+    gm.Mode = GameManager::SelectedMode::CareerMode;
+  else if (ModeName == "Free")
+    gm.Mode = GameManager::SelectedMode::FreeMode;
+  else if (ModeName == "Tournament")
+    gm.Mode = GameManager::SelectedMode::TournamentMode;
+  else if (endless)
+    gm.Mode = GameManager::SelectedMode::EndlessMode;
   UserSelectedMode = ModeName;
   SetActive(ModeSelectionPanel, false);
   state = State::TrackSelect;
@@ -209,21 +224,25 @@ void MenuManager::UpdateUI() {
   if (playerCurrency) playerCurrency->text = balance;
   if (playerCurrency1) playerCurrency1->text = balance;
 
-  for (auto* panel : {&mainPanel, &ModeSelectionPanel, &CareerModePanel, &FreeModePanel,
-                      &EndlessModePanel, &TournamentModePanel, &vehicleSelectPanel,
-                      &customizePanel, &settingsPanel, &loadingPanel})
+  for (auto* panel :
+       {&mainPanel, &ModeSelectionPanel, &CareerModePanel, &FreeModePanel, &EndlessModePanel,
+        &TournamentModePanel, &vehicleSelectPanel, &customizePanel, &settingsPanel, &loadingPanel})
     SetActive(*panel, false);
   auto title = [this](const char* text) {
     if (menuState) menuState->text = text;
   };
   switch (state) {
-    case State::Main: SetActive(mainPanel, true); break;
+    case State::Main:
+      SetActive(mainPanel, true);
+      break;
     case State::VehicleSelect:
       SetActive(vehicleSelectPanel, true);
       FillVehicleScreen();
       title("VEHICLE SELECT");
       break;
-    case State::ModeSelect: SetActive(ModeSelectionPanel, true); break;
+    case State::ModeSelect:
+      SetActive(ModeSelectionPanel, true);
+      break;
     case State::TrackSelect:
       switch (GameManager::Instance().Mode) {
         case GameManager::SelectedMode::CareerMode:
@@ -234,8 +253,12 @@ void MenuManager::UpdateUI() {
           SetActive(FreeModePanel, true);
           FillTrackWidgets(freeTrack);
           break;
-        case GameManager::SelectedMode::EndlessMode: SetActive(EndlessModePanel, true); break;
-        case GameManager::SelectedMode::TournamentMode: SetActive(TournamentModePanel, true); break;
+        case GameManager::SelectedMode::EndlessMode:
+          SetActive(EndlessModePanel, true);
+          break;
+        case GameManager::SelectedMode::TournamentMode:
+          SetActive(TournamentModePanel, true);
+          break;
       }
       title("TRACK SELECT");
       break;

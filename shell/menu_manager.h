@@ -54,8 +54,15 @@ struct CustomizeOptions {
 
 class MenuManager : public engine::Behaviour {
  public:
-  enum class State { Main = 0, VehicleSelect = 1, ModeSelect = 2, TrackSelect = 3, Customize = 4,
-                     Settings = 5, Loading = 6 };
+  enum class State {
+    Main = 0,
+    VehicleSelect = 1,
+    ModeSelect = 2,
+    TrackSelect = 3,
+    Customize = 4,
+    Settings = 5,
+    Loading = 6
+  };
 
   static constexpr const char* kSelectedVehicleKey = "SelectedVehicle";
   static constexpr const char* kMainMenuScene = "MainMenu";

@@ -17,8 +17,7 @@ Routine AfterSeconds(float seconds, std::function<void()> fn) {
 
 }  // namespace
 
-void MenuManager::ShowPrompt(const std::string& title, const std::string& message,
-                             bool canCancel) {
+void MenuManager::ShowPrompt(const std::string& title, const std::string& message, bool canCancel) {
   if (prompt.title) prompt.title->text = title;
   if (prompt.message) prompt.message->text = message;
   if (prompt.cancelButton) prompt.cancelButton->SetActive(canCancel);
@@ -40,8 +39,11 @@ void MenuManager::Buy() {
       price = menuTracks[trackIndex].price;
       what = "track";
       break;
-    case State::Customize: price = CustomizeTotal(); break;
-    default: return;
+    case State::Customize:
+      price = CustomizeTotal();
+      break;
+    default:
+      return;
   }
   if (CurrencyStore::Get() < price) {
     ShowPrompt("NOT ENOUGH CURRENCY",
@@ -95,7 +97,8 @@ void MenuManager::AcceptPrompt() {
       Back();
       break;
     }
-    default: break;
+    default:
+      break;
   }
   Kbr_SaveLoad::SaveProgress();
   UpdateUI();

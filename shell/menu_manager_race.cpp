@@ -26,8 +26,7 @@ void MenuManager::AdjustAiCount(int val) {
   if (menuTracks.empty()) return;
   MenuTrack& t = menuTracks[trackIndex];
   t.aiCount = std::clamp(t.aiCount + val, 0, maxOpponents);
-  if (IsFreeMode() && val >= 0 && val <= 4)
-    PlayerPrefs::SetInt(RaceSettings::kOpponents, val + 1);
+  if (IsFreeMode() && val >= 0 && val <= 4) PlayerPrefs::SetInt(RaceSettings::kOpponents, val + 1);
   UpdateUI();
 }
 
@@ -75,7 +74,8 @@ Routine MenuManager::LoadWithBar(std::string sceneName, bool endless) {
     LoadFailed(endless);
     co_return;
   }
-  if (!endless) AnalyticsBridge::Event("level_selection_closed", "level_selection_closed", "closed");
+  if (!endless)
+    AnalyticsBridge::Event("level_selection_closed", "level_selection_closed", "closed");
   auto op = async;
   while (!op->isDone()) {
     if (loadingBar) loadingBar->fillAmount = op->progress();
@@ -93,6 +93,10 @@ void MenuManager::ShowAds() {
   Kbr_AdsManager::ShowBanner(0);
 }
 
-void MenuManager::OnClickRateUsBtn() { StoreLinks::Open(rateUsUrl, "game's store page"); }
+void MenuManager::OnClickRateUsBtn() {
+  StoreLinks::Open(rateUsUrl, "game's store page");
+}
 
-void MenuManager::OnClickMoreGameBtn() { StoreLinks::Open(moreGamesUrl, "more-games page"); }
+void MenuManager::OnClickMoreGameBtn() {
+  StoreLinks::Open(moreGamesUrl, "more-games page");
+}

@@ -7,8 +7,15 @@
 #include "platform/scene.h"
 #include "platform/ui_widgets.h"
 
-enum class RaceType { Circuit = 0, LapKnockout = 1, TimeTrial = 2, SpeedTrap = 3, Checkpoints = 4,
-                      Elimination = 5, Drift = 6 };
+enum class RaceType {
+  Circuit = 0,
+  LapKnockout = 1,
+  TimeTrial = 2,
+  SpeedTrap = 3,
+  Checkpoints = 4,
+  Elimination = 5,
+  Drift = 6
+};
 enum class AIDifficulty { Custom = 0, Easy = 1, Medium = 2, Hard = 3 };
 
 // "Circuit", "LapKnockout", ...: the names the race scene reads.
@@ -18,7 +25,7 @@ const char* AIDifficultyName(AIDifficulty difficulty);
 struct MenuVehicle {
   std::string name;  // also the prefix of the car's stored settings
   engine::SpriteRef carNameSprite;
-  std::string resourceName;  // handed to the race scene
+  std::string resourceName;                 // handed to the race scene
   engine::Ref<engine::GameObject> vehicle;  // the turntable model
   int price = 0;
   bool unlocked = false;

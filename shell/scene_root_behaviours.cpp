@@ -7,7 +7,9 @@
 
 using namespace engine;
 
-void AdvRootBehaviour::Awake() { DontDestroyOnLoad(gameObject()); }
+void AdvRootBehaviour::Awake() {
+  DontDestroyOnLoad(gameObject());
+}
 
 void OnEnableEvent::OnEnable() {
   if (!Onenableevent.empty()) Onenableevent.Raise();
@@ -24,7 +26,9 @@ void OnEnableEvent::MakeBtnEnable(int carIndex) {
   gameObject().SetActive(unlocked);
 }
 
-void LookAtCanvas::Start() { cam = GameObject::FindWithTag("MainCamera"); }
+void LookAtCanvas::Start() {
+  cam = GameObject::FindWithTag("MainCamera");
+}
 
 void LookAtCanvas::LateUpdate() {
   if (!cam) return;

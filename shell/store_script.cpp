@@ -6,7 +6,9 @@
 #include "shell/store_links.h"
 #include "shell/unlocks.h"
 
-void StoreScript::OnEnable() { ShowCoins(); }
+void StoreScript::OnEnable() {
+  ShowCoins();
+}
 
 void StoreScript::ShowCoins() {
   if (Cointxt) Cointxt->text = std::to_string(CurrencyStore::Get());
@@ -38,9 +40,13 @@ void StoreScript::OnClickAddCoins(int amount) {
   Kbr_SaveLoad::SaveProgress();
 }
 
-void StoreScript::OnClickMoreGameBtn() { StoreLinks::Open(moreGamesUrl, "more-games page"); }
+void StoreScript::OnClickMoreGameBtn() {
+  StoreLinks::Open(moreGamesUrl, "more-games page");
+}
 
-void StoreScript::OnClickRateUsBtn() { StoreLinks::Open(rateUsUrl, "game's store page"); }
+void StoreScript::OnClickRateUsBtn() {
+  StoreLinks::Open(rateUsUrl, "game's store page");
+}
 
 void EndlessUnlockController::UnlockAllContent() {
   Unlocks::Everything(*SaveData::Instance);

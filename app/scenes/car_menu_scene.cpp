@@ -34,12 +34,66 @@ struct CarSpec {
 };
 
 const CarSpec kCars[kCarMenuCars] = {
-    {"Falcon", "Car_Falcon", 0, 0.45f, 0.5f, 0.6f, 0.5f, {0.85f, 0.15f, 0.12f, 1}, {0.75f, 0.75f, 0.78f, 1}, {1.8f, 0.55f, 4.0f}},
-    {"Viper", "Car_Viper", 2500, 0.6f, 0.55f, 0.55f, 0.6f, {0.15f, 0.6f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, {1.9f, 0.45f, 4.3f}},
-    {"Bolt", "Car_Bolt", 5000, 0.65f, 0.75f, 0.6f, 0.55f, {0.95f, 0.8f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}, {1.7f, 0.5f, 3.8f}},
-    {"Titan", "Car_Titan", 8000, 0.7f, 0.6f, 0.5f, 0.8f, {0.2f, 0.3f, 0.8f, 1}, {0.8f, 0.8f, 0.8f, 1}, {2.1f, 0.7f, 4.6f}},
-    {"Nova", "Car_Nova", 12000, 0.8f, 0.8f, 0.75f, 0.7f, {0.95f, 0.95f, 0.95f, 1}, {0.9f, 0.5f, 0.1f, 1}, {1.9f, 0.42f, 4.4f}},
-    {"Raptor", "Car_Raptor", 18000, 0.95f, 0.9f, 0.85f, 0.85f, {0.1f, 0.1f, 0.12f, 1}, {0.95f, 0.75f, 0.2f, 1}, {2.0f, 0.4f, 4.7f}},
+    {"Falcon",
+     "Car_Falcon",
+     0,
+     0.45f,
+     0.5f,
+     0.6f,
+     0.5f,
+     {0.85f, 0.15f, 0.12f, 1},
+     {0.75f, 0.75f, 0.78f, 1},
+     {1.8f, 0.55f, 4.0f}},
+    {"Viper",
+     "Car_Viper",
+     2500,
+     0.6f,
+     0.55f,
+     0.55f,
+     0.6f,
+     {0.15f, 0.6f, 0.2f, 1},
+     {0.2f, 0.2f, 0.2f, 1},
+     {1.9f, 0.45f, 4.3f}},
+    {"Bolt",
+     "Car_Bolt",
+     5000,
+     0.65f,
+     0.75f,
+     0.6f,
+     0.55f,
+     {0.95f, 0.8f, 0.1f, 1},
+     {0.1f, 0.1f, 0.1f, 1},
+     {1.7f, 0.5f, 3.8f}},
+    {"Titan",
+     "Car_Titan",
+     8000,
+     0.7f,
+     0.6f,
+     0.5f,
+     0.8f,
+     {0.2f, 0.3f, 0.8f, 1},
+     {0.8f, 0.8f, 0.8f, 1},
+     {2.1f, 0.7f, 4.6f}},
+    {"Nova",
+     "Car_Nova",
+     12000,
+     0.8f,
+     0.8f,
+     0.75f,
+     0.7f,
+     {0.95f, 0.95f, 0.95f, 1},
+     {0.9f, 0.5f, 0.1f, 1},
+     {1.9f, 0.42f, 4.4f}},
+    {"Raptor",
+     "Car_Raptor",
+     18000,
+     0.95f,
+     0.9f,
+     0.85f,
+     0.85f,
+     {0.1f, 0.1f, 0.12f, 1},
+     {0.95f, 0.75f, 0.2f, 1},
+     {2.0f, 0.4f, 4.7f}},
 };
 
 struct TrackSpec {
@@ -76,12 +130,14 @@ const TrackSpec kTracks[kCarMenuTracks] = {
 
 const Color kPaints[] = {{0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.35f, 0.85f, 1}, {0.1f, 0.7f, 0.3f, 1},
                          {0.95f, 0.8f, 0.1f, 1},   {0.6f, 0.2f, 0.75f, 1},  {0.95f, 0.5f, 0.1f, 1}};
-const Color kRims[] = {{0.8f, 0.8f, 0.82f, 1}, {0.12f, 0.12f, 0.12f, 1}, {0.95f, 0.75f, 0.2f, 1},
+const Color kRims[] = {{0.8f, 0.8f, 0.82f, 1},
+                       {0.12f, 0.12f, 0.12f, 1},
+                       {0.95f, 0.75f, 0.2f, 1},
                        {0.85f, 0.2f, 0.2f, 1}};
 constexpr int kPaintPrice = 300;
 constexpr int kRimPrice = 200;
 
-const char* const kRaceTypeButtons[] = {"Circuit", "LapKnockout", "TimeTrial", "SpeedTrap",
+const char* const kRaceTypeButtons[] = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
                                         "Checkpoints", "Elimination", "Drift"};
 
 SpriteRef MakeSprite(const std::string& name) {
@@ -120,8 +176,7 @@ GameObject& CarModel(GameObject& turntable, const CarSpec& spec, MaterialRef bod
     float x = (i % 2 ? 1 : -1) * (s.x / 2);
     float z = (i < 2 ? 1 : -1) * (s.z * 0.32f);
     std::string n = "Wheel" + std::to_string(i);
-    Part(car, n, PrimitiveType::Cylinder, {x, wheelY, z}, {0.72f, 0.3f, 0.72f}, tyre,
-         {0, 0, 90});
+    Part(car, n, PrimitiveType::Cylinder, {x, wheelY, z}, {0.72f, 0.3f, 0.72f}, tyre, {0, 0, 90});
     Part(car, n + "Rim", PrimitiveType::Cylinder, {x * 1.04f, wheelY, z}, {0.42f, 0.3f, 0.42f},
          rims, {0, 0, 90});
   }
@@ -210,10 +265,8 @@ void BuildTopBar(GameObject& canvas, MenuManager& menu) {
   GameObject& bar = Panel(canvas, "TopBar", {0, 320}, {1280, 80}, {0, 0, 0, 0.5f});
   menu.menuState = Label(bar, "MenuState", "", {0, 0}, {600, 70}, 40);
   menu.menuState->bold = true;
-  MakeButton(bar, "Settings", "SETTINGS", {-540, 0}, {180, 56}, Call(menu, [](MenuManager& m) {
-               m.Settings();
-             }),
-             palette::kGrey, 22);
+  MakeButton(bar, "Settings", "SETTINGS", {-540, 0}, {180, 56},
+             Call(menu, [](MenuManager& m) { m.Settings(); }), palette::kGrey, 22);
   MakeImage(bar, "CoinIcon", {420, 0}, {40, 40}, palette::kGold);
   menu.playerCurrency = Label(bar, "Coins", "0", {530, 0}, {180, 60}, 32, TextAnchor::MiddleLeft);
 }
@@ -250,8 +303,8 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
     float y = 70.0f - 45.0f * i;
     Label(stats, std::string(statNames[i]) + "Label", statNames[i], {-80, y}, {170, 36}, 18,
           TextAnchor::MiddleLeft);
-    *bars[i] = FillBar(stats, std::string(statNames[i]) + "Bar", {75, y}, {160, 16},
-                       palette::kAccent);
+    *bars[i] =
+        FillBar(stats, std::string(statNames[i]) + "Bar", {75, y}, {160, 16}, palette::kAccent);
   }
 
   GameObject& lock = Panel(panel, "LockImage", {0, 140}, {200, 56}, palette::kBad);
@@ -260,10 +313,10 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
   w.price = Label(panel, "Price", "", {0, -190}, {300, 50}, 34);
   w.price->color = palette::kGold;
 
-  w.buyButton = Ref<GameObject>(MakeButton(panel, "Buy", "BUY", {130, -270}, {220, 72},
-                                           Call(menu, [](MenuManager& m) { m.Buy(); }),
-                                           palette::kGood, 30)
-                                    .gameObject());
+  w.buyButton =
+      Ref<GameObject>(MakeButton(panel, "Buy", "BUY", {130, -270}, {220, 72},
+                                 Call(menu, [](MenuManager& m) { m.Buy(); }), palette::kGood, 30)
+                          .gameObject());
   w.unlockButton = Ref<GameObject>(
       MakeButton(panel, "unlockCar", "FREE UNLOCK", {-130, -270}, {220, 72},
                  Call(menu, [](MenuManager& m) { m.unlockCar(); }), palette::kButton, 24)
@@ -274,12 +327,11 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
           .gameObject());
   MakeButton(panel, "Customize", "CUSTOMIZE", {450, -270}, {220, 64},
              Call(menu, [](MenuManager& m) { m.Customize(); }), palette::kButton, 24);
-  Button& unlockAll = MakeButton(panel, "unlockAllCars", "UNLOCK ALL CARS", {450, -190},
-                                 {220, 56}, nullptr, palette::kGrey, 20);
+  Button& unlockAll = MakeButton(panel, "unlockAllCars", "UNLOCK ALL CARS", {450, -190}, {220, 56},
+                                 nullptr, palette::kGrey, 20);
   Ref<GameObject> unlockAllObject(unlockAll.gameObject());
-  unlockAll.onClick.AddListener(Call(menu, [unlockAllObject](MenuManager& m) {
-    m.unlockAllCars(unlockAllObject.get());
-  }));
+  unlockAll.onClick.AddListener(
+      Call(menu, [unlockAllObject](MenuManager& m) { m.unlockAllCars(unlockAllObject.get()); }));
   menu.unlockAllCarBtn = unlockAllObject;
   MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
              Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
@@ -289,14 +341,14 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
 void BuildModeSelect(GameObject& canvas, MenuManager& menu) {
   GameObject& panel = Screen(canvas, "ModeSelectionPanel");
   Label(panel, "Heading", "SELECT MODE", {0, 230}, {800, 70}, 44).bold = true;
-  const std::pair<const char*, const char*> modes[] = {
-      {"Career", "CAREER"}, {"Free", "FREE RACE"}, {"Endless", "ENDLESS"},
-      {"Tournament", "TOURNAMENT"}};
+  const std::pair<const char*, const char*> modes[] = {{"Career", "CAREER"},
+                                                       {"Free", "FREE RACE"},
+                                                       {"Endless", "ENDLESS"},
+                                                       {"Tournament", "TOURNAMENT"}};
   for (int i = 0; i < 4; ++i) {
     std::string mode = modes[i].first;
-    MakeButton(panel, "OnClickModeBtn(" + mode + ")", modes[i].second,
-               {-450.0f + 300.0f * i, -190}, {270, 120},
-               Call(menu, [mode](MenuManager& m) { m.OnClickModeBtn(mode); }),
+    MakeButton(panel, "OnClickModeBtn(" + mode + ")", modes[i].second, {-450.0f + 300.0f * i, -190},
+               {270, 120}, Call(menu, [mode](MenuManager& m) { m.OnClickModeBtn(mode); }),
                i == 2 ? palette::kAccent : palette::kButton, 32);
   }
   MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
@@ -311,8 +363,7 @@ void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vecto
   w.name = Label(card, "TrackName", "", {0, 55}, {460, 50}, 34);
   w.name->bold = true;
   const char* rows[] = {"LENGTH", "RACE", "LAPS", "RIVALS", "AI", "BEST"};
-  Ref<Text>* values[] = {&w.length, &w.raceType, &w.laps, &w.aiCount, &w.aiDifficulty,
-                         &w.bestTime};
+  Ref<Text>* values[] = {&w.length, &w.raceType, &w.laps, &w.aiCount, &w.aiDifficulty, &w.bestTime};
   for (int i = 0; i < 6; ++i) {
     float y = 10.0f - 34.0f * i;
     Label(card, std::string(rows[i]) + "Label", rows[i], {-120, y}, {180, 32}, 20,
@@ -329,14 +380,14 @@ void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vecto
              Call(menu, [](MenuManager& m) { m.PreviousArrow(); }), palette::kGrey, 48);
   MakeButton(card, "NextArrow", ">", {290, 0}, {70, 110},
              Call(menu, [](MenuManager& m) { m.NextArrow(); }), palette::kGrey, 48);
-  w.buyButton = Ref<GameObject>(MakeButton(card, "Buy", "BUY", {110, -200}, {200, 60},
-                                           Call(menu, [](MenuManager& m) { m.Buy(); }),
-                                           palette::kGood, 28)
-                                    .gameObject());
-  w.raceButton = Ref<GameObject>(MakeButton(card, "Play", "RACE", {0, -200}, {260, 64},
-                                            Call(menu, [](MenuManager& m) { m.Play(); }),
-                                            palette::kAccent, 32)
-                                     .gameObject());
+  w.buyButton =
+      Ref<GameObject>(MakeButton(card, "Buy", "BUY", {110, -200}, {200, 60},
+                                 Call(menu, [](MenuManager& m) { m.Buy(); }), palette::kGood, 28)
+                          .gameObject());
+  w.raceButton =
+      Ref<GameObject>(MakeButton(card, "Play", "RACE", {0, -200}, {260, 64},
+                                 Call(menu, [](MenuManager& m) { m.Play(); }), palette::kAccent, 32)
+                          .gameObject());
 }
 
 void BuildCareer(GameObject& canvas, MenuManager& menu) {
@@ -371,19 +422,18 @@ void BuildFree(GameObject& canvas, MenuManager& menu) {
     difficulty.push_back({"AdjustAiDifficulty(" + std::to_string(i + 2) + ")", levels[i]});
   for (int i = 0; i < 4; ++i)
     worlds.push_back({"SetEnviromentTrackNumber(" + std::to_string(i) + ")", kEnvironmentNames[i]});
-  OptionRow(tuning, "LAPS", 190, laps, 60, [&menu](int i) {
-    return Call(menu, [i](MenuManager& m) { m.AdjustLaps(i); });
-  });
-  OptionRow(tuning, "RIVALS", 135, rivals, 60, [&menu](int i) {
-    return Call(menu, [i](MenuManager& m) { m.AdjustAiCount(i); });
-  });
+  OptionRow(tuning, "LAPS", 190, laps, 60,
+            [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustLaps(i); }); });
+  OptionRow(tuning, "RIVALS", 135, rivals, 60,
+            [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustAiCount(i); }); });
   OptionRow(tuning, "AI", 80, difficulty, 110, [&menu](int i) {
     return Call(menu, [i](MenuManager& m) { m.AdjustAiDifficulty(i + 2); });
   });
   for (int row = 0; row < 2; ++row) {
     std::vector<std::pair<std::string, std::string>> part;
     for (int i = row * 4; i < std::min(7, row * 4 + 4); ++i)
-      part.push_back({std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeButtons[i]});
+      part.push_back(
+          {std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeButtons[i]});
     OptionRow(tuning, row == 0 ? "RACE TYPE" : "", 25.0f - 50.0f * row, part, 95,
               [&menu, row](int i) {
                 std::string type = kRaceTypeButtons[row * 4 + i];
@@ -405,8 +455,8 @@ void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu) {
 
   GameObject& tournament = Screen(canvas, "TournamentModePanel");
   Label(tournament, "Heading", "TOURNAMENT", {0, 230}, {800, 70}, 44).bold = true;
-  Label(tournament, "Info", "Eight racers, three knockout rounds, one prize.", {0, 170},
-        {900, 50}, 26);
+  Label(tournament, "Info", "Eight racers, three knockout rounds, one prize.", {0, 170}, {900, 50},
+        26);
   MakeButton(tournament, "Back", "BACK", {-570, -300}, {120, 56},
              Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
   menu.TournamentModePanel = Ref<GameObject>(tournament);
@@ -415,16 +465,16 @@ void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu) {
 void BuildCustomize(GameObject& canvas, MenuManager& menu) {
   GameObject& panel = Screen(canvas, "CustomizePanel");
   GameObject& box = Panel(panel, "Options", {0, -215}, {900, 200}, palette::kPanel);
-  Label(box, "PaintLabel", "PAINT  (" + std::to_string(kPaintPrice) + ")", {-330, 55},
-        {220, 40}, 22, TextAnchor::MiddleLeft);
-  for (int i = 0; i < 6; ++i)
-    MakeButton(box, "SetPaint(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, 55},
-               {64, 52}, Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), kPaints[i]);
-  Label(box, "RimsLabel", "RIMS  (" + std::to_string(kRimPrice) + ")", {-330, -10}, {220, 40},
+  Label(box, "PaintLabel", "PAINT  (" + std::to_string(kPaintPrice) + ")", {-330, 55}, {220, 40},
         22, TextAnchor::MiddleLeft);
+  for (int i = 0; i < 6; ++i)
+    MakeButton(box, "SetPaint(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, 55}, {64, 52},
+               Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), kPaints[i]);
+  Label(box, "RimsLabel", "RIMS  (" + std::to_string(kRimPrice) + ")", {-330, -10}, {220, 40}, 22,
+        TextAnchor::MiddleLeft);
   for (int i = 0; i < 4; ++i)
-    MakeButton(box, "SetRims(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, -10},
-               {64, 52}, Call(menu, [i](MenuManager& m) { m.SetRims(i); }), kRims[i]);
+    MakeButton(box, "SetRims(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, -10}, {64, 52},
+               Call(menu, [i](MenuManager& m) { m.SetRims(i); }), kRims[i]);
   Label(box, "TotalLabel", "TOTAL", {-330, -70}, {220, 40}, 22, TextAnchor::MiddleLeft);
   menu.customize.total = Label(box, "Total", "0", {-150, -70}, {160, 40}, 26);
   menu.customize.total->color = palette::kGold;
@@ -471,7 +521,8 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
              Call(menu, [](MenuManager& m) { m.SetControlType("Tilt"); }), palette::kButton, 20);
   w.controlType = Label(box, "ControlType", "", {310, -35}, {120, 44}, 22);
   row("NAME", -110);
-  GameObject& field = Panel(box, "PlayerNameField", {110, -110}, {340, 56}, {0.05f, 0.05f, 0.1f, 1});
+  GameObject& field =
+      Panel(box, "PlayerNameField", {110, -110}, {340, 56}, {0.05f, 0.05f, 0.1f, 1});
   field.AddComponent<Button>();
   auto& input = field.AddComponent<InputField>();
   input.characterLimit = 16;
@@ -485,10 +536,13 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
   });
   w.playerName = Ref<InputField>(input);
   Ref<TextEntry> entryRef(entry);
-  MakeButton(box, "Settings", "CLOSE", {0, -205}, {220, 60}, [m, entryRef] {
-    if (entryRef) entryRef->Focus(false);
-    if (m) m->Settings();
-  }, palette::kGood);
+  MakeButton(
+      box, "Settings", "CLOSE", {0, -205}, {220, 60},
+      [m, entryRef] {
+        if (entryRef) entryRef->Focus(false);
+        if (m) m->Settings();
+      },
+      palette::kGood);
   menu.settingsPanel = Ref<GameObject>(panel);
 }
 
@@ -524,16 +578,20 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
   Label(box, "Text", text, {0, 50}, {680, 60}, 26);
   Ref<GameObject> self(panel);
   MakeButton(box, handler, cars ? "UNLOCK ALL CARS" : "UNLOCK ALL TRACKS", {0, -50}, {400, 80},
-             Call(menu, [self, cars](MenuManager& m) {
-               if (cars) m.unlockAllCars(self.get());
-               else m.unlockAllTracks(self.get());
-             }),
+             Call(menu,
+                  [self, cars](MenuManager& m) {
+                    if (cars)
+                      m.unlockAllCars(self.get());
+                    else
+                      m.unlockAllTracks(self.get());
+                  }),
              palette::kAccent, 28);
-  MakeButton(box, cars ? "CloseCarOffer" : "CloseTrackOffer", "NO THANKS", {0, -145}, {240, 56},
-             [self] {
-               if (self) self->SetActive(false);
-             },
-             palette::kGrey, 22);
+  MakeButton(
+      box, cars ? "CloseCarOffer" : "CloseTrackOffer", "NO THANKS", {0, -145}, {240, 56},
+      [self] {
+        if (self) self->SetActive(false);
+      },
+      palette::kGrey, 22);
   panel.SetActive(false);
   return panel;
 }
@@ -562,12 +620,12 @@ void BuildCarMenu() {
   BuildCustomize(canvas, menu);
   BuildSettings(canvas, menu);
   BuildPrompt(canvas, menu);
-  menu.CarOfferPanel = Ref<GameObject>(
-      Offer(canvas, menu, "CarOfferPanel", "ALL CARS", "Every car in the garage, at once!",
-            "unlockAllCars", true));
-  menu.TrackOfferPanel = Ref<GameObject>(
-      Offer(canvas, menu, "TrackOfferPanel", "ALL TRACKS", "Race every track right away!",
-            "unlockAllTracks", false));
+  menu.CarOfferPanel =
+      Ref<GameObject>(Offer(canvas, menu, "CarOfferPanel", "ALL CARS",
+                            "Every car in the garage, at once!", "unlockAllCars", true));
+  menu.TrackOfferPanel =
+      Ref<GameObject>(Offer(canvas, menu, "TrackOfferPanel", "ALL TRACKS",
+                            "Race every track right away!", "unlockAllTracks", false));
   BuildLoading(canvas, menu);
 
   // Coin labels that follow the menu's coin updates.

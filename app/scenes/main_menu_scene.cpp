@@ -49,15 +49,15 @@ GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) 
 // Returns the button that opens the store (wired once the store exists).
 Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& bar = Panel(canvas, "TopBar", {0, 320}, {1280, 80}, {0, 0, 0, 0.45f});
-  Button& avatar = MakeButton(bar, "showAvatarPanel", "", {-590, 0}, {64, 64}, nullptr,
-                              kAvatarColors[0]);
+  Button& avatar =
+      MakeButton(bar, "showAvatarPanel", "", {-590, 0}, {64, 64}, nullptr, kAvatarColors[0]);
   Ref<Kbr_MainMenu> m(menu);
   avatar.onClick.AddListener([m] {
     if (m) m->showAvatarPanel();
   });
   menu.userAvatarImg.push_back(avatar.GetComponent<Image>());
-  menu.userName.push_back(Label(bar, "PlayerName", "Player", {-400, 0}, {300, 60}, 32,
-                                TextAnchor::MiddleLeft));
+  menu.userName.push_back(
+      Label(bar, "PlayerName", "Player", {-400, 0}, {300, 60}, 32, TextAnchor::MiddleLeft));
   MakeImage(bar, "CoinIcon", {380, 0}, {40, 40}, palette::kGold);
   menu.coinsText.push_back(
       Label(bar, "Coins", "0", {480, 0}, {160, 60}, 32, TextAnchor::MiddleLeft));
@@ -86,22 +86,29 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
   menu.OffBtnImg = off.GetComponent<Image>();
   Label(box, "ControlsLabel", "CAR CONTROLS", {0, 60}, {600, 50}, 30);
   for (int i = 0; i < 3; ++i) {
-    Button& b = MakeButton(box, "SelectCarControls(" + std::to_string(i) + ")",
-                           kCarControlNames[i], {-230.0f + 230.0f * i, -10}, {210, 70},
-                           [m, i] {
-                             if (m) m->SelectCarControls(i);
-                           },
-                           palette::kGrey);
+    Button& b = MakeButton(
+        box, "SelectCarControls(" + std::to_string(i) + ")", kCarControlNames[i],
+        {-230.0f + 230.0f * i, -10}, {210, 70},
+        [m, i] {
+          if (m) m->SelectCarControls(i);
+        },
+        palette::kGrey);
     menu.CarControlBtns.push_back(Ref<GameObject>(b.gameObject()));
   }
-  MakeButton(box, "ResetSaveData", "RESET PROGRESS", {0, -120}, {320, 64}, [m] {
-    if (m) m->ResetSaveData();
-  }, palette::kBad);
+  MakeButton(
+      box, "ResetSaveData", "RESET PROGRESS", {0, -120}, {320, 64},
+      [m] {
+        if (m) m->ResetSaveData();
+      },
+      palette::kBad);
   Ref<GameObject> panel(overlay);
-  MakeButton(box, "CloseSettings", "CLOSE", {0, -215}, {240, 64}, [m, panel] {
-    if (m) m->CloseSettings();
-    if (panel) panel->SetActive(false);
-  }, palette::kGood);
+  MakeButton(
+      box, "CloseSettings", "CLOSE", {0, -215}, {240, 64},
+      [m, panel] {
+        if (m) m->CloseSettings();
+        if (panel) panel->SetActive(false);
+      },
+      palette::kGood);
   overlay.SetActive(false);
   return overlay;
 }
@@ -118,18 +125,20 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
     menu.avtarImgLarge.push_back(MakeSprite("avatar-large-" + std::to_string(i)));
     Vector2 pos{-30.0f + 130.0f * i, 90};
     // The marker is the button's first child, drawn behind the picture's caption.
-    Button& b = MakeButton(box, "selectAvatar(" + std::to_string(i) + ")", "", pos, {110, 110},
-                           [m, i] {
-                             if (m) m->selectAvatar(i);
-                           },
-                           kAvatarColors[i]);
+    Button& b = MakeButton(
+        box, "selectAvatar(" + std::to_string(i) + ")", "", pos, {110, 110},
+        [m, i] {
+          if (m) m->selectAvatar(i);
+        },
+        kAvatarColors[i]);
     b.GetComponent<Image>()->sprite = small;
     Image& marker = MakeImage(b.gameObject(), "Selected", {0, -62}, {110, 10}, palette::kGold);
     marker.gameObject().SetActive(i == 0);
     menu.avatarsSmallBtn.push_back(Ref<GameObject>(b.gameObject()));
   }
   Label(box, "NameLabel", "YOUR NAME", {150, -20}, {400, 40}, 26);
-  GameObject& fieldObject = Panel(box, "NameInputField", {150, -80}, {400, 64}, {0.05f, 0.05f, 0.1f, 1});
+  GameObject& fieldObject =
+      Panel(box, "NameInputField", {150, -80}, {400, 64}, {0.05f, 0.05f, 0.1f, 1});
   fieldObject.AddComponent<Button>();
   auto& field = fieldObject.AddComponent<InputField>();
   field.characterLimit = 16;
@@ -145,11 +154,14 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
   menu.inputText = Ref<Text>(typed);
   Ref<GameObject> panel(overlay);
   Ref<TextEntry> entryRef(entry);
-  MakeButton(box, "CloseAvatarPanel", "SAVE", {0, -210}, {240, 64}, [m, panel, entryRef] {
-    if (entryRef) entryRef->Focus(false);
-    if (m) m->CloseAvatarPanel();
-    if (panel) panel->SetActive(false);
-  }, palette::kGood);
+  MakeButton(
+      box, "CloseAvatarPanel", "SAVE", {0, -210}, {240, 64},
+      [m, panel, entryRef] {
+        if (entryRef) entryRef->Focus(false);
+        if (m) m->CloseAvatarPanel();
+        if (panel) panel->SetActive(false);
+      },
+      palette::kGood);
   overlay.SetActive(false);
 }
 
@@ -169,37 +181,47 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
 
   Label(box, "UnlocksLabel", "UNLOCKS", {-300, 170}, {400, 40}, 28);
   const std::pair<const char*, const char*> unlocks[] = {
-      {"OnClickRemoveAdsBtn", "REMOVE ADS"}, {"OnClickUnlockLevels", "ALL TRACKS"},
-      {"OnClickUnlockCars", "ALL CARS"}, {"OnClickUnlockEverythingBtn", "EVERYTHING"}};
+      {"OnClickRemoveAdsBtn", "REMOVE ADS"},
+      {"OnClickUnlockLevels", "ALL TRACKS"},
+      {"OnClickUnlockCars", "ALL CARS"},
+      {"OnClickUnlockEverythingBtn", "EVERYTHING"}};
   for (int i = 0; i < 4; ++i) {
     std::string name = unlocks[i].first;
     MakeButton(box, name, unlocks[i].second, {-300, 105.0f - 75.0f * i}, {360, 62}, [s, name] {
       if (!s) return;
-      if (name == "OnClickRemoveAdsBtn") s->OnClickRemoveAdsBtn();
-      else if (name == "OnClickUnlockLevels") s->OnClickUnlockLevels();
-      else if (name == "OnClickUnlockCars") s->OnClickUnlockCars();
-      else s->OnClickUnlockEverythingBtn();
+      if (name == "OnClickRemoveAdsBtn")
+        s->OnClickRemoveAdsBtn();
+      else if (name == "OnClickUnlockLevels")
+        s->OnClickUnlockLevels();
+      else if (name == "OnClickUnlockCars")
+        s->OnClickUnlockCars();
+      else
+        s->OnClickUnlockEverythingBtn();
     });
   }
 
   Label(box, "CoinsLabel", "FREE COINS", {250, 170}, {400, 40}, 28);
   int i = 0;
   for (int amount : kAddCoinsAmounts) {
-    MakeButton(box, "OnClickAddCoins(" + std::to_string(amount) + ")", "+" + std::to_string(amount),
-               {130.0f + 125.0f * i++, 105}, {115, 62}, [s, amount] {
-                 if (s) s->OnClickAddCoins(amount);
-               },
-               palette::kGood);
+    MakeButton(
+        box, "OnClickAddCoins(" + std::to_string(amount) + ")", "+" + std::to_string(amount),
+        {130.0f + 125.0f * i++, 105}, {115, 62},
+        [s, amount] {
+          if (s) s->OnClickAddCoins(amount);
+        },
+        palette::kGood);
   }
 
   Label(box, "ItemsLabel", "ITEMS", {250, 40}, {400, 40}, 28);
   for (int id = 0; id < 3; ++id) {
     const StoreItem& item = kStoreItems[id];
-    Button& b = MakeButton(box, "PurchaseVirtualItem(" + std::to_string(id) + ")", "",
-                           {130.0f + 125.0f * id, -50}, {115, 130}, [sm, id] {
-                             if (sm) sm->PurchaseVirtualItem(id);
-                           },
-                           palette::kGrey);
+    Button& b = MakeButton(
+        box, "PurchaseVirtualItem(" + std::to_string(id) + ")", "", {130.0f + 125.0f * id, -50},
+        {115, 130},
+        [sm, id] {
+          if (sm) sm->PurchaseVirtualItem(id);
+        },
+        palette::kGrey);
     MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kAccent);
     Label(b.gameObject(), "Name", "", {0, -20}, {115, 30}, 16);
     Label(b.gameObject(), "Price", "", {0, -48}, {115, 30}, 20);
@@ -209,19 +231,28 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
   }
   manager.Coins = Label(box, "StoreCoins", "0", {380, 245}, {200, 50}, 30, TextAnchor::MiddleRight);
 
-  MakeButton(box, "OnClickRateUsBtn", "RATE US", {-300, -230}, {200, 56}, [s] {
-    if (s) s->OnClickRateUsBtn();
-  }, palette::kGrey, 22);
-  MakeButton(box, "OnClickMoreGameBtn", "MORE GAMES", {-80, -230}, {200, 56}, [s] {
-    if (s) s->OnClickMoreGameBtn();
-  }, palette::kGrey, 22);
-  MakeButton(box, "CloseStore", "CLOSE", {300, -230}, {220, 60}, [sm, m] {
-    if (sm) sm->CloseStore();
-    if (m) {
-      m->UpdateCurrency();
-      m->CheckSound();
-    }
-  }, palette::kBad);
+  MakeButton(
+      box, "OnClickRateUsBtn", "RATE US", {-300, -230}, {200, 56},
+      [s] {
+        if (s) s->OnClickRateUsBtn();
+      },
+      palette::kGrey, 22);
+  MakeButton(
+      box, "OnClickMoreGameBtn", "MORE GAMES", {-80, -230}, {200, 56},
+      [s] {
+        if (s) s->OnClickMoreGameBtn();
+      },
+      palette::kGrey, 22);
+  MakeButton(
+      box, "CloseStore", "CLOSE", {300, -230}, {220, 60},
+      [sm, m] {
+        if (sm) sm->CloseStore();
+        if (m) {
+          m->UpdateCurrency();
+          m->CheckSound();
+        }
+      },
+      palette::kBad);
   overlay.SetActive(false);
   return overlay;
 }
@@ -240,9 +271,12 @@ void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
   for (int i = 0; i < 6; ++i)
     Label(box, "Line" + std::to_string(i), lines[i], {0, 140.0f - 55.0f * i}, {840, 50}, 24);
   Ref<GameObject> panel(overlay);
-  MakeButton(box, "CloseHelp", "GOT IT", {0, -210}, {240, 60}, [panel] {
-    if (panel) panel->SetActive(false);
-  }, palette::kGood);
+  MakeButton(
+      box, "CloseHelp", "GOT IT", {0, -210}, {240, 60},
+      [panel] {
+        if (panel) panel->SetActive(false);
+      },
+      palette::kGood);
   menu.HelpScreen = Ref<GameObject>(overlay);
 }
 
@@ -251,14 +285,20 @@ void BuildOffer(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& box = Dialog(overlay, {760, 460}, "SPECIAL OFFER");
   Label(box, "Offer", "Unlock every car and track, and remove all ads!", {0, 60}, {700, 60}, 28);
   Ref<Kbr_MainMenu> m(menu);
-  MakeButton(box, "UnlockAllContent", "UNLOCK EVERYTHING", {0, -50}, {420, 80}, [m] {
-    if (m) m->UnlockAllContent();
-  }, palette::kAccent, 30);
+  MakeButton(
+      box, "UnlockAllContent", "UNLOCK EVERYTHING", {0, -50}, {420, 80},
+      [m] {
+        if (m) m->UnlockAllContent();
+      },
+      palette::kAccent, 30);
   Ref<GameObject> panel(overlay);
-  MakeButton(box, "CloseOffer", "NO THANKS", {0, -160}, {240, 56}, [panel, m] {
-    if (panel) panel->SetActive(false);
-    if (m && m->bgObject) m->bgObject->SetActive(true);
-  }, palette::kGrey, 22);
+  MakeButton(
+      box, "CloseOffer", "NO THANKS", {0, -160}, {240, 56},
+      [panel, m] {
+        if (panel) panel->SetActive(false);
+        if (m && m->bgObject) m->bgObject->SetActive(true);
+      },
+      palette::kGrey, 22);
   overlay.SetActive(false);
   menu.offerPanel = Ref<GameObject>(overlay);
 }
@@ -276,11 +316,12 @@ void BuildRateUs(GameObject& canvas, Kbr_MainMenu& menu) {
     GameObject& slot = Panel(box, "StarSlot" + std::to_string(i), {-240.0f + 120.0f * i, 80},
                              {100, 100}, palette::kGrey);
     int stars = i + 1;
-    Button& star = MakeButton(slot, "OnclickStars(" + std::to_string(stars) + ")", "", {0, 0},
-                              {100, 100}, [r, stars] {
-                                if (r) r->OnclickStars(stars);
-                              },
-                              palette::kGold);
+    Button& star = MakeButton(
+        slot, "OnclickStars(" + std::to_string(stars) + ")", "", {0, 0}, {100, 100},
+        [r, stars] {
+          if (r) r->OnclickStars(stars);
+        },
+        palette::kGold);
     Image& fill = *star.GetComponent<Image>();
     fill.type = Image::Type::Filled;
     fill.fillAmount = 0;
@@ -289,16 +330,20 @@ void BuildRateUs(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& review = Child(box, "ReviewPanel", {0, -110}, {700, 200});
   Label(review, "Text", "Thank you! Would you rate us in the store?", {0, 50}, {700, 50}, 26);
   Ref<Kbr_MainMenu> m(menu);
-  MakeButton(review, "ShowRateUs", "RATE NOW", {-130, -40}, {220, 60}, [m] {
-    if (m) m->ShowRateUs();
-    RateUs::ShowRateUs();
-  }, palette::kGood);
-  MakeButton(review, "ThankYou", "LATER", {130, -40}, {220, 60}, [] { RateUs::ThankYou(); },
-             palette::kGrey);
+  MakeButton(
+      review, "ShowRateUs", "RATE NOW", {-130, -40}, {220, 60},
+      [m] {
+        if (m) m->ShowRateUs();
+        RateUs::ShowRateUs();
+      },
+      palette::kGood);
+  MakeButton(
+      review, "ThankYou", "LATER", {130, -40}, {220, 60}, [] { RateUs::ThankYou(); },
+      palette::kGrey);
   GameObject& thanks = Child(box, "ThankYouPanel", {0, -110}, {700, 200});
   Label(thanks, "Text", "Thanks for your feedback!", {0, 50}, {700, 50}, 26);
-  MakeButton(thanks, "ThankYou", "CLOSE", {0, -40}, {220, 60}, [] { RateUs::ThankYou(); },
-             palette::kGrey);
+  MakeButton(
+      thanks, "ThankYou", "CLOSE", {0, -40}, {220, 60}, [] { RateUs::ThankYou(); }, palette::kGrey);
   review.SetActive(false);
   thanks.SetActive(false);
   rate._RateUs = Ref<GameObject>(review);
@@ -309,13 +354,19 @@ void BuildExitDialogue(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& overlay = FullPanel(canvas, "ExitDialogue", palette::kDim);
   GameObject& box = Dialog(overlay, {620, 320}, "QUIT THE GAME?");
   Ref<Kbr_MainMenu> m(menu);
-  MakeButton(box, "Exit", "YES", {-130, -60}, {220, 70}, [m] {
-    if (m) m->Exit();
-  }, palette::kBad);
+  MakeButton(
+      box, "Exit", "YES", {-130, -60}, {220, 70},
+      [m] {
+        if (m) m->Exit();
+      },
+      palette::kBad);
   Ref<GameObject> panel(overlay);
-  MakeButton(box, "CloseExitDialogue", "NO", {130, -60}, {220, 70}, [panel] {
-    if (panel) panel->SetActive(false);
-  }, palette::kGood);
+  MakeButton(
+      box, "CloseExitDialogue", "NO", {130, -60}, {220, 70},
+      [panel] {
+        if (panel) panel->SetActive(false);
+      },
+      palette::kGood);
   menu.ExitDialogue = Ref<GameObject>(overlay);
 }
 
@@ -350,33 +401,54 @@ void BuildMainMenu() {
   title.bold = true;
   title.color = palette::kAccent;
 
-  MakeButton(canvas, "PlayBtn", "PLAY", {0, 40}, {380, 120}, [m] {
-    if (m) m->PlayBtn();
-  }, palette::kAccent, 56);
+  MakeButton(
+      canvas, "PlayBtn", "PLAY", {0, 40}, {380, 120},
+      [m] {
+        if (m) m->PlayBtn();
+      },
+      palette::kAccent, 56);
 
   Button& openStore = BuildTopBar(canvas, menu);
   // Later siblings draw on top: the panels come after the menu's buttons.
   Button& openSettings = MakeButton(canvas, "OpenSettings", "SETTINGS", {-460, -110}, {210, 70},
                                     nullptr, palette::kButton, 24);
-  MakeButton(canvas, "ShowHelp", "HELP", {-230, -110}, {210, 70}, [m] {
-    if (m && m->HelpScreen) m->HelpScreen->SetActive(true);
-  }, palette::kButton, 24);
-  Button& removeAds = MakeButton(canvas, "RemoveAds", "NO ADS", {0, -110}, {210, 70}, [m] {
-    if (m) m->RemoveAds();
-  }, palette::kButton, 24);
+  MakeButton(
+      canvas, "ShowHelp", "HELP", {-230, -110}, {210, 70},
+      [m] {
+        if (m && m->HelpScreen) m->HelpScreen->SetActive(true);
+      },
+      palette::kButton, 24);
+  Button& removeAds = MakeButton(
+      canvas, "RemoveAds", "NO ADS", {0, -110}, {210, 70},
+      [m] {
+        if (m) m->RemoveAds();
+      },
+      palette::kButton, 24);
   menu.removeAdsBtn = Ref<GameObject>(removeAds.gameObject());
-  MakeButton(canvas, "ShowRateUs(true)", "RATE US", {230, -110}, {210, 70}, [] {
-    if (RateUs::Instance) RateUs::Instance->ShowRateUs(true);
-  }, palette::kButton, 24);
-  MakeButton(canvas, "MoreFunBtn", "MORE GAMES", {460, -110}, {210, 70}, [m] {
-    if (m) m->MoreFunBtn();
-  }, palette::kButton, 24);
-  MakeButton(canvas, "UnlockLevels", "UNLOCK TRACKS", {-130, -210}, {240, 60}, [m] {
-    if (m) m->UnlockLevels();
-  }, palette::kGrey, 22);
-  MakeButton(canvas, "UnlockCars", "UNLOCK CARS", {130, -210}, {240, 60}, [m] {
-    if (m) m->UnlockCars();
-  }, palette::kGrey, 22);
+  MakeButton(
+      canvas, "ShowRateUs(true)", "RATE US", {230, -110}, {210, 70},
+      [] {
+        if (RateUs::Instance) RateUs::Instance->ShowRateUs(true);
+      },
+      palette::kButton, 24);
+  MakeButton(
+      canvas, "MoreFunBtn", "MORE GAMES", {460, -110}, {210, 70},
+      [m] {
+        if (m) m->MoreFunBtn();
+      },
+      palette::kButton, 24);
+  MakeButton(
+      canvas, "UnlockLevels", "UNLOCK TRACKS", {-130, -210}, {240, 60},
+      [m] {
+        if (m) m->UnlockLevels();
+      },
+      palette::kGrey, 22);
+  MakeButton(
+      canvas, "UnlockCars", "UNLOCK CARS", {130, -210}, {240, 60},
+      [m] {
+        if (m) m->UnlockCars();
+      },
+      palette::kGrey, 22);
 
   OpensPanel(openSettings, BuildSettings(canvas, menu));
   BuildAvatarPanel(canvas, menu);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "menu_fixture.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -7,7 +8,6 @@
 #include "shell/currency_store.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/menu_manager.h"
-#include "menu_fixture.h"
 
 using engine::Json;
 namespace PlayerPrefs = engine::PlayerPrefs;
@@ -31,7 +31,9 @@ class CarMenuTest : public menu_testing::MenuTest {
     ASSERT_EQ(Menu().state, State::TrackSelect);
   }
   // A stand-in race or endless scene, so loads have somewhere to go.
-  void AddScene(const std::string& name) { engine().catalogue().Add(name, [] {}); }
+  void AddScene(const std::string& name) {
+    engine().catalogue().Add(name, [] {});
+  }
   std::string PromptTitle() { return Menu().prompt.title->text; }
   std::string PromptMessage() { return Menu().prompt.message->text; }
 };
@@ -91,7 +93,7 @@ TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
   ToTrackScreen("Career");
   Press("NextArrow");
   Press("NextArrow");
-  const MenuTrack& track = Menu().menuTracks[2];
+  const MenuTrack track = Menu().menuTracks[2];  // a copy: the menu goes with its scene
   AddScene(track.sceneName);
   Press("Play");
   EXPECT_EQ(PlayerPrefs::GetString("RaceType"), RaceTypeName(track.raceType));
@@ -106,7 +108,8 @@ TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
   bool barMovedBeforeTheEnd = false;
   for (int i = 0; i < 200 && bar; ++i) {
     Frames(1);
-    if (bar) barMovedBeforeTheEnd = barMovedBeforeTheEnd || (bar->fillAmount > 0 && bar->fillAmount < 1);
+    if (bar)
+      barMovedBeforeTheEnd = barMovedBeforeTheEnd || (bar->fillAmount > 0 && bar->fillAmount < 1);
   }
   EXPECT_TRUE(barMovedBeforeTheEnd) << "the bar follows the load's progress";
   EXPECT_EQ(engine().activeSceneName(), track.sceneName);
@@ -118,9 +121,10 @@ TEST_F(CarMenuTest, AMissingTrackSceneIsReportedAndTheMenuStaysUsable) {
   Open();
   ToTrackScreen("Career");
   Press("Play");
-  EXPECT_TRUE(log_.Contains("Scene 'Track01' couldn't be loaded because it has not been added to "
-                            "the build settings",
-                            engine::LogLevel::Error));
+  EXPECT_TRUE(
+      log_.Contains("Scene 'Track01' couldn't be loaded because it has not been added to "
+                    "the build settings",
+                    engine::LogLevel::Error));
   EXPECT_EQ(Menu().state, State::TrackSelect);
   EXPECT_TRUE(Shown("CareerModePanel"));
   EXPECT_FALSE(Shown("LoadingPanel"));
@@ -355,7 +359,8 @@ TEST_F(CarMenuTest, UnlockButtonsOpenEverythingAndHideThemselves) {
   Open();
   Seconds(0.6);
   EXPECT_FALSE(Shown("CarOfferPanel"));
-  EXPECT_FALSE(Object("unlockAllCars")->activeSelf() && Object("unlockAllCars") == Menu().unlockAllCarBtn.get());
+  EXPECT_FALSE(Object("unlockAllCars")->activeSelf() &&
+               Object("unlockAllCars") == Menu().unlockAllCarBtn.get());
 }
 
 TEST_F(CarMenuTest, UnlockCarFreesTheCurrentCarAndRefreshesShortlyAfter) {

@@ -13,9 +13,8 @@ class ManagersRootTest : public shell_testing::ShellTest {
  protected:
   ManagersRootTest() {
     engine().catalogue().Add("Plain", [] { GameObject::Create("Scenery"); });
-    engine().catalogue().Add("Level", [] {
-      GameObject::Create("Level").AddComponent<Orn::Level::LevelRoot>();
-    });
+    engine().catalogue().Add(
+        "Level", [] { GameObject::Create("Level").AddComponent<Orn::Level::LevelRoot>(); });
   }
   void Load(const std::string& scene) {
     engine().LoadScene(scene);

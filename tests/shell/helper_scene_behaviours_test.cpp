@@ -41,6 +41,7 @@ TEST_F(SceneBehavioursTest, OnEnableEventRelaysActivation) {
   go.SetActive(true);
   EXPECT_EQ(enabled, 2);
   EXPECT_EQ(disabled, 1);
+  relay.Ondisableevent.Clear();  // the counters go before the scene's teardown disables it
 }
 
 TEST_F(SceneBehavioursTest, RandomSoundWithOneClipPlaysItAtTheGivenVolume) {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "platform/tween.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 #include "shell/helper.h"
 #include "shell_fixture.h"
 

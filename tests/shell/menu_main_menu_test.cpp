@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "menu_fixture.h"
+#include "platform/analytics.h"
+#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
@@ -7,9 +10,6 @@
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
 #include "shell/kbr_main_menu.h"
-#include "menu_fixture.h"
-#include "platform/analytics.h"
-#include "platform/application.h"
 
 using engine::GameObject;
 using engine::Json;
@@ -86,7 +86,8 @@ TEST_F(MainMenuTest, CarControlChoiceIsTintedSavedAndRewrittenAtEveryStart) {
   Press("OpenSettings");
   Press("SelectCarControls(2)");
   for (int i = 0; i < 3; ++i) {
-    auto* image = Object("SelectCarControls(" + std::to_string(i) + ")")->GetComponent<engine::Image>();
+    auto* image =
+        Object("SelectCarControls(" + std::to_string(i) + ")")->GetComponent<engine::Image>();
     EXPECT_EQ(image->color, i == 2 ? engine::Color(0, 1, 0, 1) : engine::Color(1, 1, 1, 1)) << i;
   }
   EXPECT_EQ(SaveJson()["CarControlIndex"], 2);
@@ -167,7 +168,11 @@ TEST_F(MainMenuTest, AvatarPanelStoresTypedNameAndChosenAvatar) {
   EXPECT_TRUE(SaveJson()["avatarPanelShown"]);
   Press("selectAvatar(2)");
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(Object("selectAvatar(" + std::to_string(i) + ")")->transform().GetChild(0)->gameObject().activeSelf(),
+    EXPECT_EQ(Object("selectAvatar(" + std::to_string(i) + ")")
+                  ->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  .activeSelf(),
               i == 2);
   Press("NameInputField");
   engine().input().QueueText("Ace");

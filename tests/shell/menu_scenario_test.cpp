@@ -33,7 +33,9 @@ class MenuScenarioTest : public ::testing::Test {
   }
   std::string Output() const { return Read(dir_.path() / "out.txt"); }
   Json Summary() const { return Json::parse(Read(dir_.path() / "summary.json")); }
-  Json DataFile(const std::string& name) const { return Json::parse(Read(dir_.path() / "D" / name)); }
+  Json DataFile(const std::string& name) const {
+    return Json::parse(Read(dir_.path() / "D" / name));
+  }
   std::vector<std::string> AnalyticsEvents() const {
     std::vector<std::string> out;
     std::istringstream lines(Read(dir_.path() / "D" / "analytics.jsonl"));

@@ -74,7 +74,8 @@ TEST_F(UnlockTest, HelperUnlocksWorkOnTheSavedCarList) {
   Json saved = SaveJson();
   EXPECT_TRUE(saved["RemoveAds"]);
   EXPECT_EQ(saved["Level"], 9);
-  EXPECT_EQ(saved["Players"], Json::parse(R"([{"Name":"A","Lock":false},{"Name":"B","Lock":false}])"));
+  EXPECT_EQ(saved["Players"],
+            Json::parse(R"([{"Name":"A","Lock":false},{"Name":"B","Lock":false}])"));
   EXPECT_EQ(saved["Player_Locked"][1], true) << "the car menu's locks are another list";
 
   // An empty list: nothing to unlock, but the record is still saved.
@@ -102,8 +103,8 @@ class StoreManagerTest : public UnlockTest {
       icon.AddComponent<engine::Image>();
       icon.SetActive(false);  // found all the same
       auto sprite = std::make_shared<engine::Sprite>();
-      store->VirtualItems.push_back(
-          {"Item " + std::to_string(i), "key", 300 + 200 * i, 1, sprite, engine::Ref<engine::Button>(b)});
+      store->VirtualItems.push_back({"Item " + std::to_string(i), "key", 300 + 200 * i, 1, sprite,
+                                     engine::Ref<engine::Button>(b)});
     }
     coins = &GameObject::Create("Coins").AddComponent<engine::Text>();
     store->Coins = engine::Ref<engine::Text>(*coins);
