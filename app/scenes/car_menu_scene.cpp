@@ -139,6 +139,8 @@ constexpr int kRimPrice = 200;
 
 const char* const kRaceTypeButtons[] = {"Circuit",     "LapKnockout", "TimeTrial", "SpeedTrap",
                                         "Checkpoints", "Elimination", "Drift"};
+const char* const kRaceTypeCaptions[] = {"CIRCUIT",     "KNOCKOUT",    "TIME TRIAL", "SPEED TRAP",
+                                         "CHECKPOINTS", "ELIMINATION", "DRIFT"};
 
 SpriteRef MakeSprite(const std::string& name) {
   auto s = std::make_shared<Sprite>();
@@ -268,7 +270,7 @@ void BuildTopBar(GameObject& canvas, MenuManager& menu) {
   MakeButton(bar, "Settings", "SETTINGS", {-540, 0}, {180, 56},
              Call(menu, [](MenuManager& m) { m.Settings(); }), palette::kGrey, 22);
   MakeImage(bar, "CoinIcon", {420, 0}, {40, 40}, palette::kGold);
-  menu.playerCurrency = Label(bar, "Coins", "0", {530, 0}, {180, 60}, 32, TextAnchor::MiddleLeft);
+  menu.playerCurrency = Label(bar, "Coins", "0", {550, 0}, {180, 60}, 32, TextAnchor::MiddleLeft);
 }
 
 void BuildMain(GameObject& canvas, MenuManager& menu) {
@@ -376,10 +378,11 @@ void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vecto
   w.lockImage = Ref<GameObject>(lock);
   w.price = Label(card, "Price", "", {-110, -200}, {200, 44}, 30);
   w.price->color = palette::kGold;
-  MakeButton(card, "PreviousArrow", "<", {-290, 0}, {70, 110},
-             Call(menu, [](MenuManager& m) { m.PreviousArrow(); }), palette::kGrey, 48);
-  MakeButton(card, "NextArrow", ">", {290, 0}, {70, 110},
-             Call(menu, [](MenuManager& m) { m.NextArrow(); }), palette::kGrey, 48);
+  // The arrows sit on the picture's edges, inside the card.
+  MakeButton(card, "PreviousArrow", "<", {-185, 150}, {60, 110},
+             Call(menu, [](MenuManager& m) { m.PreviousArrow(); }), palette::kGrey, 44);
+  MakeButton(card, "NextArrow", ">", {185, 150}, {60, 110},
+             Call(menu, [](MenuManager& m) { m.NextArrow(); }), palette::kGrey, 44);
   w.buyButton =
       Ref<GameObject>(MakeButton(card, "Buy", "BUY", {110, -200}, {200, 60},
                                  Call(menu, [](MenuManager& m) { m.Buy(); }), palette::kGood, 28)
@@ -400,12 +403,12 @@ void BuildCareer(GameObject& canvas, MenuManager& menu) {
 
 void OptionRow(GameObject& parent, const std::string& title, float y,
                const std::vector<std::pair<std::string, std::string>>& buttons, float width,
-               const std::function<std::function<void()>(int)>& handler) {
+               const std::function<std::function<void()>(int)>& handler, int fontSize = 16) {
   Label(parent, title + "Label", title, {-250, y}, {180, 40}, 20, TextAnchor::MiddleLeft);
   for (size_t i = 0; i < buttons.size(); ++i)
     MakeButton(parent, buttons[i].first, buttons[i].second,
                {-110.0f + (width + 8) * static_cast<float>(i) + width / 2, y}, {width, 40},
-               handler(static_cast<int>(i)), palette::kButton, 16);
+               handler(static_cast<int>(i)), palette::kButton, fontSize);
 }
 
 void BuildFree(GameObject& canvas, MenuManager& menu) {
@@ -433,12 +436,14 @@ void BuildFree(GameObject& canvas, MenuManager& menu) {
     std::vector<std::pair<std::string, std::string>> part;
     for (int i = row * 4; i < std::min(7, row * 4 + 4); ++i)
       part.push_back(
-          {std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeButtons[i]});
-    OptionRow(tuning, row == 0 ? "RACE TYPE" : "", 25.0f - 50.0f * row, part, 95,
-              [&menu, row](int i) {
-                std::string type = kRaceTypeButtons[row * 4 + i];
-                return Call(menu, [type](MenuManager& m) { m.SetRaceType(type); });
-              });
+          {std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeCaptions[i]});
+    OptionRow(
+        tuning, row == 0 ? "RACE TYPE" : "", 25.0f - 50.0f * row, part, 95,
+        [&menu, row](int i) {
+          std::string type = kRaceTypeButtons[row * 4 + i];
+          return Call(menu, [type](MenuManager& m) { m.SetRaceType(type); });
+        },
+        13);
   }
   OptionRow(tuning, "SCENERY", -85, worlds, 95, [&menu](int i) {
     return Call(menu, [i](MenuManager& m) { m.SetEnviromentTrackNumber(i); });

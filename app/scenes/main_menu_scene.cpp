@@ -60,7 +60,7 @@ Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
       Label(bar, "PlayerName", "Player", {-400, 0}, {300, 60}, 32, TextAnchor::MiddleLeft));
   MakeImage(bar, "CoinIcon", {380, 0}, {40, 40}, palette::kGold);
   menu.coinsText.push_back(
-      Label(bar, "Coins", "0", {480, 0}, {160, 60}, 32, TextAnchor::MiddleLeft));
+      Label(bar, "Coins", "0", {500, 0}, {160, 60}, 32, TextAnchor::MiddleLeft));
   return MakeButton(bar, "OpenStore", "+", {600, 0}, {56, 56}, nullptr, palette::kGood, 36);
 }
 
