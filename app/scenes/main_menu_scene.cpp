@@ -12,6 +12,7 @@
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/rate_us.h"
+#include "shell/save_data.h"
 #include "shell/store_script.h"
 #include "shell/text_entry.h"
 
@@ -51,10 +52,7 @@ Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& bar = Panel(canvas, "TopBar", {0, 320}, {1280, 80}, {0, 0, 0, 0.45f});
   Button& avatar =
       MakeButton(bar, "showAvatarPanel", "", {-590, 0}, {64, 64}, nullptr, kAvatarColors[0]);
-  Ref<Kbr_MainMenu> m(menu);
-  avatar.onClick.AddListener([m] {
-    if (m) m->showAvatarPanel();
-  });
+  // Its click is wired with the avatar panel.
   menu.userAvatarImg.push_back(avatar.GetComponent<Image>());
   menu.userName.push_back(
       Label(bar, "PlayerName", "Player", {-400, 0}, {300, 60}, 32, TextAnchor::MiddleLeft));
@@ -154,6 +152,18 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
   menu.inputText = Ref<Text>(typed);
   Ref<GameObject> panel(overlay);
   Ref<TextEntry> entryRef(entry);
+  // The panel opens on the saved choice, so closing it unchanged changes nothing.
+  Ref<InputField> fieldRef(field);
+  GameObject* opener = menu.userAvatarImg.empty() ? nullptr : &menu.userAvatarImg[0]->gameObject();
+  if (auto* open = opener ? opener->GetComponent<Button>() : nullptr)
+    open->onClick.AddListener([m, fieldRef] {
+      if (!m) return;
+      // The default name is no one's typing: the field starts empty then.
+      const std::string& name = SaveData::Instance->userName;
+      if (fieldRef) fieldRef->SetText(name == SaveData().userName ? "" : name);
+      m->selectAvatar(SaveData::Instance->avatarIndex);
+      m->showAvatarPanel();
+    });
   MakeButton(
       box, "CloseAvatarPanel", "SAVE", {0, -210}, {240, 64},
       [m, panel, entryRef] {

@@ -185,6 +185,13 @@ TEST_F(MainMenuTest, AvatarPanelStoresTypedNameAndChosenAvatar) {
   auto avatar2 = Object("selectAvatar(2)")->GetComponent<engine::Image>()->sprite;
   for (auto& image : Menu().userAvatarImg) EXPECT_EQ(image->sprite, avatar2);
 
+  // Reopened, the panel starts from the saved choice: closing it changes nothing.
+  Press("showAvatarPanel");
+  EXPECT_TRUE(Object("selectAvatar(2)")->transform().GetChild(0)->gameObject().activeSelf());
+  Press("CloseAvatarPanel");
+  EXPECT_EQ(SaveJson()["avatarIndex"], 2);
+  EXPECT_EQ(TextOf("PlayerName"), "Ace");
+
   // An emptied name shows "Player" and leaves the stored one alone.
   Press("showAvatarPanel");
   Press("NameInputField");
