@@ -96,7 +96,12 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
   MakeButton(
       box, "ResetSaveData", "RESET PROGRESS", {0, -120}, {320, 64},
       [m] {
-        if (m) m->ResetSaveData();
+        if (!m) return;
+        m->ResetSaveData();
+        // The screen shows the fresh record at once.
+        m->setAvtarValues();
+        m->SelectCarControls(SaveData::Instance->CarControlIndex);
+        m->CheckSound();
       },
       palette::kBad);
   Ref<GameObject> panel(overlay);
