@@ -2,6 +2,7 @@
 
 #include "menu_fixture.h"
 #include "platform/analytics.h"
+#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
@@ -415,6 +416,22 @@ TEST_F(CarMenuTest, CoinLabelsFollowEveryRefreshUntilDisabled) {
   CurrencyStore::Set(99);
   Menu().UpdateUI();
   EXPECT_EQ(extra.text, "") << "a disabled display no longer follows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarMenuTest, LinksAndTheWayBackToTheMainMenu) {
+  Open();
+  Press("OnClickRateUsBtn");
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().rateUsUrl);
+  Press("OnClickMoreGameBtn");
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().moreGamesUrl);
+  EXPECT_NE(Menu().rateUsUrl, Menu().moreGamesUrl);
+  Press("LoadPrevScene");
+  Frames(10);
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
 }
 
 }  // namespace
