@@ -13,9 +13,10 @@
 
 using namespace engine;
 
-int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLane, Vector3 car, float carSpeedZ,
-                                 const std::vector<Obstacle>& traffic, const std::vector<Reward>& rewards,
-                                 float lookAhead, float sideClearance) {
+int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLane, Vector3 car,
+                                 float carSpeedZ, const std::vector<Obstacle>& traffic,
+                                 const std::vector<Reward>& rewards, float lookAhead,
+                                 float sideClearance) {
   int n = static_cast<int>(laneX.size());
   if (n == 0 || currentLane < 0 || currentLane >= n) return currentLane;
   // Mid-change: let the car settle on its lane before the next command.
@@ -33,7 +34,8 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
       // A car straddling two lanes during its own change occupies both.
       if (std::fabs(o.position.x - laneX[lane]) > 2.8f) continue;
       if (dz > -sideClearance && dz < sideClearance + closing * 0.6f) besideBlocked[lane] = true;
-      if (dz > -3 && dz < lookAhead) seconds[lane] = std::min(seconds[lane], std::max(dz - 5, 0.0f) / closing);
+      if (dz > -3 && dz < lookAhead)
+        seconds[lane] = std::min(seconds[lane], std::max(dz - 5, 0.0f) / closing);
     }
   }
   std::vector<float> score(n);
@@ -42,7 +44,8 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
     float dz = r.position.z - car.z;
     if (dz < 3 || dz > lookAhead) continue;
     for (int lane = 0; lane < n; ++lane)
-      if (std::fabs(r.position.x - laneX[lane]) < 1.0f && seconds[lane] * std::max(carSpeedZ, 1.0f) > dz + 8)
+      if (std::fabs(r.position.x - laneX[lane]) < 1.0f &&
+          seconds[lane] * std::max(carSpeedZ, 1.0f) > dz + 8)
         score[lane] += r.value * 3;
   }
   // A lane with open lanes beside it keeps more ways out.
@@ -77,7 +80,9 @@ void EndlessAutopilot::Update() {
   }
   GameplayController* controller = GameplayController::Instance();
   LaneManager* lanes = LaneManager::Instance();
-  if (!controller || !lanes || controller->currentGameState != GameState::PLAYING || !controller->player) return;
+  if (!controller || !lanes || controller->currentGameState != GameState::PLAYING ||
+      !controller->player)
+    return;
 
   std::vector<float> laneX;
   for (auto& lane : lanes->totalLanes) laneX.push_back(lane ? lane->position().x : 0);
@@ -96,12 +101,13 @@ void EndlessAutopilot::Update() {
   for (auto& ref : pickups_) {
     Pickups* p = ref.get();
     if (!p || p->consumed) continue;
-    float value = p->pickupType == PickupType::Coin ? 1.0f
+    float value = p->pickupType == PickupType::Coin     ? 1.0f
                   : p->pickupType == PickupType::Health ? (wantHealth ? 4.0f : 0.0f)
                                                         : 2.0f;
     if (value > 0) rewards.push_back({p->transform().position(), value});
   }
-  int want = ChooseLane(laneX, lanes->CurrentLaneIndex(), car, speed, traffic, rewards, lookAhead, sideClearance);
+  int want = ChooseLane(laneX, lanes->CurrentLaneIndex(), car, speed, traffic, rewards, lookAhead,
+                        sideClearance);
   if (want == lanes->CurrentLaneIndex()) return;
   held_ = want < lanes->CurrentLaneIndex() ? "LEFT" : "RIGHT";
   input.QueueButton(held_, true);

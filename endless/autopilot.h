@@ -22,9 +22,9 @@ class EndlessAutopilot : public engine::Behaviour {
     engine::Vector3 position;
     float value = 1;
   };
-  static int ChooseLane(const std::vector<float>& laneX, int currentLane, engine::Vector3 car, float carSpeedZ,
-                        const std::vector<Obstacle>& traffic, const std::vector<Reward>& rewards, float lookAhead,
-                        float sideClearance);
+  static int ChooseLane(const std::vector<float>& laneX, int currentLane, engine::Vector3 car,
+                        float carSpeedZ, const std::vector<Obstacle>& traffic,
+                        const std::vector<Reward>& rewards, float lookAhead, float sideClearance);
 
   void Start() override;
   void Update() override;

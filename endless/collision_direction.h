@@ -5,7 +5,15 @@
 
 namespace EndlessMode {
 
-enum class CollisionDirection : int { NONE = 0, LEFT = 1, RIGHT = 2, FRONT = 3, BACK = 4, TOP = 5, BOTTOM = 6 };
+enum class CollisionDirection : int {
+  NONE = 0,
+  LEFT = 1,
+  RIGHT = 2,
+  FRONT = 3,
+  BACK = 4,
+  TOP = 5,
+  BOTTOM = 6
+};
 
 struct Helper {
   // z decides before x, with exact comparisons: any forward component is FRONT.

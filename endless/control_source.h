@@ -14,7 +14,8 @@ class ControlSource : public engine::Behaviour {
   }
   void Update() override {
     using engine::KeyCode;
-    if (engine::Input::GetKeyDown(KeyCode::LeftArrow) || engine::Input::GetKeyDown(KeyCode::RightArrow))
+    if (engine::Input::GetKeyDown(KeyCode::LeftArrow) ||
+        engine::Input::GetKeyDown(KeyCode::RightArrow))
       if (auto* input = InputManager::Instance()) input->keyboardControls = true;
   }
 };

@@ -21,7 +21,9 @@ Vector3 EnvironmentRegenerator::FindNextPatchPosition() const {
   return patches.back()->position() + Vector3(0, 0, patchLengthZ);
 }
 
-void PatchEndTrigger::Start() { regenerator = GetComponentInParent<EnvironmentRegenerator>(); }
+void PatchEndTrigger::Start() {
+  regenerator = GetComponentInParent<EnvironmentRegenerator>();
+}
 
 void PatchEndTrigger::OnTriggerExit(Collider& other) {
   if (!other.transform().root().gameObject().CompareTag("Player")) return;

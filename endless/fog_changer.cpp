@@ -7,11 +7,16 @@ using namespace engine;
 
 int FogChanger::LightIndexFor(EnvPatchType type) {
   switch (type) {
-    case EnvPatchType::Jungle: return 2;
-    case EnvPatchType::City: return 0;
-    case EnvPatchType::Bridge: return 3;
-    case EnvPatchType::NewDesert: return 0;
-    case EnvPatchType::Beach: return 1;
+    case EnvPatchType::Jungle:
+      return 2;
+    case EnvPatchType::City:
+      return 0;
+    case EnvPatchType::Bridge:
+      return 3;
+    case EnvPatchType::NewDesert:
+      return 0;
+    case EnvPatchType::Beach:
+      return 1;
   }
   return 0;
 }

@@ -18,7 +18,9 @@ using namespace engine;
 
 Ref<GameplayController> GameplayController::instance_;
 
-GameplayController* GameplayController::Instance() { return instance_.get(); }
+GameplayController* GameplayController::Instance() {
+  return instance_.get();
+}
 
 std::string FormatOneDecimal(float value) {
   double tenths = std::nearbyint(static_cast<double>(value) * 10.0);  // half to even
@@ -35,9 +37,12 @@ namespace {
 
 const char* StateName(GameState s) {
   switch (s) {
-    case GameState::PAUSED: return "PAUSED";
-    case GameState::PLAYING: return "PLAYING";
-    case GameState::END: return "END";
+    case GameState::PAUSED:
+      return "PAUSED";
+    case GameState::PLAYING:
+      return "PLAYING";
+    case GameState::END:
+      return "END";
   }
   return "?";
 }
@@ -120,7 +125,8 @@ void GameplayController::Update() {
 }
 
 void GameplayController::RefreshDisplay() {
-  if (gameplayTimerFillbar) gameplayTimerFillbar->fillAmount = gameplayTimeInSeconds / totalGameplayTime;
+  if (gameplayTimerFillbar)
+    gameplayTimerFillbar->fillAmount = gameplayTimeInSeconds / totalGameplayTime;
   if (gameplayTimerText) gameplayTimerText->text = FormatOneDecimal(gameplayTimeInSeconds);
   if (magnetLifeFillbar) magnetLifeFillbar->fillAmount = magnetLifeTime / maxMagnetLifeTime;
   if (boosterLifeFillbar) boosterLifeFillbar->fillAmount = boosterLifeTime / maxBoosterLifeTime;
@@ -129,11 +135,14 @@ void GameplayController::RefreshDisplay() {
   for (int i = 0; i < boltsCollected && i < static_cast<int>(boltsCollectedIndicators.size()); ++i)
     if (boltsCollectedIndicators[i]) boltsCollectedIndicators[i]->gameObject().SetActive(true);
   if (player && spawnPoint) {
-    totalDistanceCovered = Vector3::Distance(player->transform().position(), spawnPoint->position());
-    if (totalDistanceCoveredText) totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
+    totalDistanceCovered =
+        Vector3::Distance(player->transform().position(), spawnPoint->position());
+    if (totalDistanceCoveredText)
+      totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
   }
   // The body's forward velocity as physics reports it, labelled as the display always was.
-  if (playerRb && playerSpeedText) playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z) + " KMPH";
+  if (playerRb && playerSpeedText)
+    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z) + " KMPH";
 }
 
 void GameplayController::RecordFigures() {
@@ -199,8 +208,9 @@ Routine GameplayController::EndGame() {
   if (gameEndScreen) gameEndScreen->SetActive(true);
   endless_links::PayCoins(collectedCoins);
   if (GamePlaySfx) GamePlaySfx->mute = true;
-  endless_links::SendAnalytics("endless_mode_failed", "endless_mode_failed",
-                               "StayTime " + std::to_string(static_cast<int>(GameStayTime)) + " Seconds");
+  endless_links::SendAnalytics(
+      "endless_mode_failed", "endless_mode_failed",
+      "StayTime " + std::to_string(static_cast<int>(GameStayTime)) + " Seconds");
   RecordFigures();
   co_await WaitForSeconds(1);
   endless_links::ShowInterstitial();
@@ -208,7 +218,8 @@ Routine GameplayController::EndGame() {
 
 void GameplayController::PlaceCheckpoint() {
   if (!checkpointPrefab) return;
-  Vector3 at = checkpointSpawnOffset + Vector3(0, 0, 1) * (nextCheckpointDistance + lastCheckpontPositionZ);
+  Vector3 at =
+      checkpointSpawnOffset + Vector3(0, 0, 1) * (nextCheckpointDistance + lastCheckpontPositionZ);
   GameObject& checkpoint = Instantiate(checkpointPrefab, at, Quaternion::identity());
   lastCheckpontPositionZ = checkpoint.transform().position().z;
 }
@@ -243,6 +254,10 @@ void GameplayController::Leave(const std::string& scene) {
   SceneManager::LoadSceneAsync(scene);
 }
 
-void GameplayController::RestartGame() { Leave(SceneManager::GetActiveSceneName()); }
+void GameplayController::RestartGame() {
+  Leave(SceneManager::GetActiveSceneName());
+}
 
-void GameplayController::ExitGame() { Leave("MainMenu"); }
+void GameplayController::ExitGame() {
+  Leave("MainMenu");
+}

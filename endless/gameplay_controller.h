@@ -53,8 +53,8 @@ class GameplayController : public engine::Behaviour {
   int allowedHits = 3;
   engine::Prefab checkpointPrefab;
   engine::Ref<engine::GameObject> gamePauseScreen, gameEndScreen, loadingScreen;
-  engine::Ref<engine::Text> collectedCoinsText, gameplayTimerText, totalDistanceCoveredText, playerSpeedText,
-      allowedHitsText;
+  engine::Ref<engine::Text> collectedCoinsText, gameplayTimerText, totalDistanceCoveredText,
+      playerSpeedText, allowedHitsText;
   engine::Ref<engine::Image> gameplayTimerFillbar, boosterLifeFillbar, magnetLifeFillbar;
   std::vector<engine::Ref<engine::Image>> boltsCollectedIndicators{3};
   engine::AudioClipRef levelFailedSfx;

@@ -5,7 +5,9 @@
 
 engine::Ref<InputManager> InputManager::instance_;
 
-InputManager* InputManager::Instance() { return instance_.get(); }
+InputManager* InputManager::Instance() {
+  return instance_.get();
+}
 
 void InputManager::Awake() {
   if (!instance_) instance_ = this;
@@ -18,13 +20,17 @@ void InputManager::OnDestroy() {
 void InputManager::Update() {
   Edges l, r;
   if (keyboardControls) {
-    l = {engine::Input::GetKeyDown(engine::KeyCode::LeftArrow), engine::Input::GetKeyUp(engine::KeyCode::LeftArrow),
+    l = {engine::Input::GetKeyDown(engine::KeyCode::LeftArrow),
+         engine::Input::GetKeyUp(engine::KeyCode::LeftArrow),
          engine::Input::GetKey(engine::KeyCode::LeftArrow)};
-    r = {engine::Input::GetKeyDown(engine::KeyCode::RightArrow), engine::Input::GetKeyUp(engine::KeyCode::RightArrow),
+    r = {engine::Input::GetKeyDown(engine::KeyCode::RightArrow),
+         engine::Input::GetKeyUp(engine::KeyCode::RightArrow),
          engine::Input::GetKey(engine::KeyCode::RightArrow)};
   } else {
-    l = {engine::Input::GetButtonDown("LEFT"), engine::Input::GetButtonUp("LEFT"), engine::Input::GetButton("LEFT")};
-    r = {engine::Input::GetButtonDown("RIGHT"), engine::Input::GetButtonUp("RIGHT"), engine::Input::GetButton("RIGHT")};
+    l = {engine::Input::GetButtonDown("LEFT"), engine::Input::GetButtonUp("LEFT"),
+         engine::Input::GetButton("LEFT")};
+    r = {engine::Input::GetButtonDown("RIGHT"), engine::Input::GetButtonUp("RIGHT"),
+         engine::Input::GetButton("RIGHT")};
   }
   Sample(l, r, engine::Time::deltaTime());
 }

@@ -4,7 +4,9 @@
 
 engine::Ref<LaneManager> LaneManager::instance_;
 
-LaneManager* LaneManager::Instance() { return instance_.get(); }
+LaneManager* LaneManager::Instance() {
+  return instance_.get();
+}
 
 void LaneManager::Awake() {
   if (!instance_) instance_ = this;

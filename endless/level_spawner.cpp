@@ -22,6 +22,7 @@ void EndlessLevelSpawner::LoadPatches() {
 }
 
 void EndlessLevelSpawner::SpawnPatches(const PatchData& patch) {
-  if (patch.RoadPatch) Instantiate(patch.RoadPatch, Vector3(0, 0, LastZPos), Quaternion::identity(), &transform());
+  if (patch.RoadPatch)
+    Instantiate(patch.RoadPatch, Vector3(0, 0, LastZPos), Quaternion::identity(), &transform());
   LastZPos += ZPos;
 }

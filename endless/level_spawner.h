@@ -7,7 +7,13 @@
 #include "platform/scene.h"
 
 struct PatchData {
-  enum class PatchCategorie : int { FirstPatch = 0, SecondPatch = 1, NormalPatch = 2, SecondLastPatch = 3, LastPatch = 4 };
+  enum class PatchCategorie : int {
+    FirstPatch = 0,
+    SecondPatch = 1,
+    NormalPatch = 2,
+    SecondLastPatch = 3,
+    LastPatch = 4
+  };
   engine::Prefab RoadPatch;
   // A label only: the layout picks entries by their place in the list.
   PatchCategorie PatchType = PatchCategorie::NormalPatch;

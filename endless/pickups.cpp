@@ -25,14 +25,16 @@ void Pickups::Awake() {
 
 void Pickups::Start() {
   if (!attractableWithMagnet) return;
-  if (GameObject* car = GameObject::FindWithTag("Player")) player = car->GetComponent<PlayerControl>();
+  if (GameObject* car = GameObject::FindWithTag("Player"))
+    player = car->GetComponent<PlayerControl>();
 }
 
 void Pickups::Update() {
   if (consumed || !attractableWithMagnet || isMoving) return;
   GameplayController* controller = GameplayController::Instance();
   if (!controller || !controller->IsMagnetActive() || !player) return;
-  if (Vector3::Distance(transform().position(), player->transform().position()) <= attractableRadius)
+  if (Vector3::Distance(transform().position(), player->transform().position()) <=
+      attractableRadius)
     StartCoroutine(MoveTowardsTarget());
 }
 
@@ -53,8 +55,10 @@ Routine Pickups::MoveTowardsTarget() {
 }
 
 void Pickups::Show(bool visible) {
-  for (auto* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) renderer->SetEnabled(visible);
-  for (auto* collider : gameObject().GetComponentsInChildren<Collider>(true)) collider->SetEnabled(visible);
+  for (auto* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+    renderer->SetEnabled(visible);
+  for (auto* collider : gameObject().GetComponentsInChildren<Collider>(true))
+    collider->SetEnabled(visible);
 }
 
 void Pickups::OnTriggerEnter(Collider& other) {
@@ -81,8 +85,12 @@ void Pickups::OnTriggerEnter(Collider& other) {
           controller->boltsCollected = 0;
         }
         break;
-      case PickupType::MAGNET: controller->AddMagnetLifeTime(pickupValue); break;
-      case PickupType::Health: controller->AddHealthCount(pickupValue); break;
+      case PickupType::MAGNET:
+        controller->AddMagnetLifeTime(pickupValue);
+        break;
+      case PickupType::Health:
+        controller->AddHealthCount(pickupValue);
+        break;
     }
   }
   if (pickupEffect) SpawnEffect(pickupEffect, transform().position() + effectSpawnOffset);

@@ -13,13 +13,17 @@
 using namespace engine;
 using EndlessMode::CollisionDirection;
 
-float LaneKeepingVelocityChange(float dx, float velocityX, float dt, float sideAcc, float sideAcc2, float grip,
-                                float laneDelta, float laneDelta2) {
+float LaneKeepingVelocityChange(float dx, float velocityX, float dt, float sideAcc, float sideAcc2,
+                                float grip, float laneDelta, float laneDelta2) {
   float change = 0;
-  if (dx > laneDelta) change = dt * sideAcc;
-  else if (dx < -laneDelta) change = -dt * sideAcc;
-  else if (dx > laneDelta2) change = dt * sideAcc2;
-  else if (dx < -laneDelta2) change = -dt * sideAcc2;
+  if (dx > laneDelta)
+    change = dt * sideAcc;
+  else if (dx < -laneDelta)
+    change = -dt * sideAcc;
+  else if (dx > laneDelta2)
+    change = dt * sideAcc2;
+  else if (dx < -laneDelta2)
+    change = -dt * sideAcc2;
   return change - dt * (velocityX * grip);
 }
 
@@ -35,7 +39,9 @@ void PlayerControl::Awake() {
   initialTopSpeed = topSpeed;
 }
 
-void PlayerControl::Start() { playerCam = FindObjectOfType<PlayerFollowCamera>(); }
+void PlayerControl::Start() {
+  playerCam = FindObjectOfType<PlayerFollowCamera>();
+}
 
 void PlayerControl::PlaySFX(const AudioClipRef& clip) {
   if (!sfxPlayer || !clip) return;
@@ -60,7 +66,8 @@ void PlayerControl::Update() {
       laneToGoIn = lanes->SwitchToLeftLane();
       laneSwitching = LaneSwitching::LEFT;
     } else if (input->Right()) {
-      if (lanes->CurrentLaneIndex() < lanes->laneCount() - 1 && sfxPlayer) sfxPlayer->PlayOneShot(skidSound);
+      if (lanes->CurrentLaneIndex() < lanes->laneCount() - 1 && sfxPlayer)
+        sfxPlayer->PlayOneShot(skidSound);
       laneToGoIn = lanes->SwitchToRightLane();
       laneSwitching = LaneSwitching::RIGHT;
     }
@@ -73,14 +80,17 @@ void PlayerControl::TurnWheels(float dt) {
     if (wheel) wheel->Rotate(Vector3::right(), currentSpeed * dt * 50, Space::Self);
   if (wheels.size() < 2 || !wheels[0] || !wheels[1]) return;
   float yaw = Mathf::Lerp(wheels[0]->eulerAngles().y, 2 * transform().eulerAngles().y, dt * 50);
-  for (int i = 0; i < 2; ++i) wheels[i]->SetRotation(Quaternion::Euler(wheels[i]->eulerAngles().x, yaw, 0));
+  for (int i = 0; i < 2; ++i)
+    wheels[i]->SetRotation(Quaternion::Euler(wheels[i]->eulerAngles().x, yaw, 0));
 }
 
 void PlayerControl::FixedUpdate() {
   float dt = Time::fixedDeltaTime();
   TurnWheels(dt);
-  if (currentSpeed < topSpeed) currentSpeed += dt * acceleration;
-  else if (currentSpeed > topSpeed) currentSpeed -= dt * deceleration;
+  if (currentSpeed < topSpeed)
+    currentSpeed += dt * acceleration;
+  else if (currentSpeed > topSpeed)
+    currentSpeed -= dt * deceleration;
   if (!this_rb) return;
 
   Vector3 velocity = this_rb->velocity();
@@ -92,7 +102,8 @@ void PlayerControl::FixedUpdate() {
   // The ceiling is in km/h; currentSpeed itself serves as the forward acceleration.
   if (velocity.z < topSpeed * (1 / 3.6f)) change.z = dt * currentSpeed * forwardDirectionOnLane;
   this_rb->AddForce(change, ForceMode::VelocityChange);
-  this_rb->MoveRotation(Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
+  this_rb->MoveRotation(
+      Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
 }
 
 void PlayerControl::OnCollisionEnter(const Collision& collision) {
@@ -112,9 +123,11 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
 
   auto* traffic = collision.collider->GetComponentInParent<Zt_TrafficCar>();
   if (booster) {
-    if (playerFx && !collision.contacts.empty()) playerFx->SpawnExplosionEffect(collision.contacts[0].point);
+    if (playerFx && !collision.contacts.empty())
+      playerFx->SpawnExplosionEffect(collision.contacts[0].point);
     if (traffic)
-      traffic->OnCollisionWithPlayer(collision, trafficHitForce, CollisionDirection::BACK, CollisionDirection::RIGHT);
+      traffic->OnCollisionWithPlayer(collision, trafficHitForce, CollisionDirection::BACK,
+                                     CollisionDirection::RIGHT);
     return;
   }
   if (avoidFrequentCollisionTime > 0) return;
@@ -124,7 +137,8 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
 
 void PlayerControl::PushAside(const Collision& collision, Zt_TrafficCar* traffic) {
   if (collision.contacts.empty()) return;
-  CollisionDirection dir = EndlessMode::Helper::FindCollisionDirection(collision.contacts[0].normal);
+  CollisionDirection dir =
+      EndlessMode::Helper::FindCollisionDirection(collision.contacts[0].normal);
   LaneManager* lanes = LaneManager::Instance();
   CollisionDirection backForce = CollisionDirection::NONE;
   switch (dir) {
@@ -154,9 +168,14 @@ void PlayerControl::PushAside(const Collision& collision, Zt_TrafficCar* traffic
       }
       break;
     }
-    case CollisionDirection::RIGHT: backForce = CollisionDirection::RIGHT; break;
-    case CollisionDirection::LEFT: backForce = CollisionDirection::LEFT; break;
-    default: return;
+    case CollisionDirection::RIGHT:
+      backForce = CollisionDirection::RIGHT;
+      break;
+    case CollisionDirection::LEFT:
+      backForce = CollisionDirection::LEFT;
+      break;
+    default:
+      return;
   }
   if (traffic) traffic->OnCollisionWithPlayer(collision, trafficHitForce, dir, backForce);
 }

@@ -60,5 +60,5 @@ class PlayerControl : public engine::Behaviour {
 
 // Lateral velocity change of one step towards a lane dx metres aside: strong far out, gentle
 // close in, nothing within the inner threshold, always damped by grip.
-float LaneKeepingVelocityChange(float dx, float velocityX, float dt, float sideAcc, float sideAcc2, float grip,
-                                float laneDelta = 0.5f, float laneDelta2 = 0.1f);
+float LaneKeepingVelocityChange(float dx, float velocityX, float dt, float sideAcc, float sideAcc2,
+                                float grip, float laneDelta = 0.5f, float laneDelta2 = 0.1f);

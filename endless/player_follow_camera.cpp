@@ -24,22 +24,24 @@ void PlayerFollowCamera::LateUpdate() {
   }
   Vector3 t = target->position();
   // Never follows the car sideways: the view keeps the whole road in frame.
-  transform().SetPosition(Vector3(defaultPosX, t.y, t.z) + Vector3(0, 0, -distance) + Vector3(0, height, 0));
+  transform().SetPosition(Vector3(defaultPosX, t.y, t.z) + Vector3(0, 0, -distance) +
+                          Vector3(0, height, 0));
   transform().SetRotation(Quaternion::Euler(yawAngle, 0, 0));
   GameplayController* controller = GameplayController::Instance();
   currentFov = controller && controller->IsBoosterActive() ? maxFov : minFov;
-  if (camera) camera->fieldOfView = Mathf::Lerp(camera->fieldOfView, currentFov, Time::deltaTime() * 0.5f);
+  if (camera)
+    camera->fieldOfView = Mathf::Lerp(camera->fieldOfView, currentFov, Time::deltaTime() * 0.5f);
 }
 
-bool PlayerFollowCamera::holdsShake() const { return static_cast<bool>(shake_); }
+bool PlayerFollowCamera::holdsShake() const {
+  return static_cast<bool>(shake_);
+}
 
 void PlayerFollowCamera::ShakeOneTime() {
   if (!shaker) return;
-  auto instance = std::make_shared<CameraShakeInstance>(1.0f, 50.0f, 0.1f, 0.1f, false);
-  instance->positionInfluence = Vector3(1, 1, 1);
-  instance->rotationInfluence = Vector3(10, 10, 10);
-  instance->StartFadeIn(0);
-  shake_ = shaker->Shake(instance);
+  // A one-shot: up at once, then out over its fade-out.
+  shake_ = shaker->ShakeOnce(1.0f, 50.0f, 0.0f, 0.1f, Vector3(1, 1, 1), Vector3(10, 10, 10));
+  shake_->fadeInDuration = 0.1f;
 }
 
 void PlayerFollowCamera::StartCameraShakeSustained() {

@@ -7,7 +7,9 @@
 
 using namespace engine;
 
-void PlayerFx::Start() { playerCam = FindObjectOfType<PlayerFollowCamera>(); }
+void PlayerFx::Start() {
+  playerCam = FindObjectOfType<PlayerFollowCamera>();
+}
 
 void PlayerFx::SpawnExplosionEffect(Vector3 position) {
   if (trafficHitExplosionEffect) SpawnEffect(trafficHitExplosionEffect, position);
@@ -15,8 +17,10 @@ void PlayerFx::SpawnExplosionEffect(Vector3 position) {
 
 void PlayerFx::PlayMagnetActiveEffect(bool active) {
   if (!magnetActiveFx) return;
-  if (active) magnetActiveFx->Play();
-  else magnetActiveFx->Stop();
+  if (active)
+    magnetActiveFx->Play();
+  else
+    magnetActiveFx->Stop();
 }
 
 void PlayerFx::Update() {
@@ -24,8 +28,10 @@ void PlayerFx::Update() {
   if (!controller) return;
   if (magnetActiveFx) {
     bool on = controller->IsMagnetActive();
-    if (on && !magnetActiveFx->isPlaying()) PlayMagnetActiveEffect(true);
-    else if (!on && magnetActiveFx->isPlaying()) PlayMagnetActiveEffect(false);
+    if (on && !magnetActiveFx->isPlaying())
+      PlayMagnetActiveEffect(true);
+    else if (!on && magnetActiveFx->isPlaying())
+      PlayMagnetActiveEffect(false);
   }
   AudioSource* boostAudio = boostActiveFx ? boostActiveFx->GetComponent<AudioSource>() : nullptr;
   if (controller->IsBoosterActive()) {

@@ -19,16 +19,21 @@ void EnsureProgressLoaded() {
   manager.Initialized = true;
 }
 
-void PayCoins(int coins) { CurrencyStore::Add(coins); }
+void PayCoins(int coins) {
+  CurrencyStore::Add(coins);
+}
 
 void AddRecordCoins(int coins) {
   if (SaveData::Instance) SaveData::Instance->Coins += coins;
 }
 
-void SendAnalytics(const std::string& sceneName, const std::string& identifier, const std::string& value) {
+void SendAnalytics(const std::string& sceneName, const std::string& identifier,
+                   const std::string& value) {
   AnalyticsBridge::Event(sceneName, identifier, value);
 }
 
-void ShowInterstitial() { Kbr_AdsManager::ShowInterstitial(0); }
+void ShowInterstitial() {
+  Kbr_AdsManager::ShowInterstitial(0);
+}
 
 }  // namespace endless_links

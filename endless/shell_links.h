@@ -11,7 +11,8 @@ void EnsureProgressLoaded();
 void PayCoins(int coins);
 // Adds coins to the in-memory progress record (saved with the next save for another reason).
 void AddRecordCoins(int coins);
-void SendAnalytics(const std::string& sceneName, const std::string& identifier, const std::string& value);
+void SendAnalytics(const std::string& sceneName, const std::string& identifier,
+                   const std::string& value);
 void ShowInterstitial();
 
 }  // namespace endless_links

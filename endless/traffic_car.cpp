@@ -21,7 +21,8 @@ namespace {
 
 void SetLayerRecursively(GameObject& go, int layer) {
   go.layer = layer;
-  for (Transform* child : go.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+  for (Transform* child : go.transform().children())
+    SetLayerRecursively(child->gameObject(), layer);
 }
 
 int LayerOfMask(int mask) {
@@ -67,7 +68,8 @@ void Zt_TrafficCar::Awake() {
   _maximumSpeed = maximumSpeed;
   backupSideAcc = sideAcc;
   SetLayerRecursively(gameObject(), LayerOfMask(layer));
-  if (triggerCollider) triggerCollider->gameObject().layer = LayerMask::NameToLayer("TrafficCarVolume");
+  if (triggerCollider)
+    triggerCollider->gameObject().layer = LayerMask::NameToLayer("TrafficCarVolume");
 }
 
 void Zt_TrafficCar::BuildSensor() {
@@ -104,7 +106,8 @@ void Zt_TrafficCar::Update() {
   for (auto& wheel : wheelModels) {
     if (!wheel) continue;
     wheelRotation += desiredSpeed * 20 * dt;
-    wheel->SetLocalRotation(Quaternion::Euler(wheelRotation, 0, 0));
+    wheel->SetLocalRotation(
+        Quaternion::AngleAxis(wheelRotation, Vector3::right()));  // Euler (angle, 0, 0)
   }
 }
 
@@ -137,10 +140,13 @@ void Zt_TrafficCar::FixedUpdate() {
                     ? p->lines[currentLine]->position().x
                     : rigid->position().x;
   Vector3 change;
-  change.x = LaneKeepingVelocityChange(laneX - rigid->position().x, velocity.x, dt, sideAcc, sideAcc2, grip);
-  if (std::fabs(velocity.z) <= maximumSpeed / 3.6f) change.z = dt * desiredSpeed * forwardDirectionOnLane;
+  change.x = LaneKeepingVelocityChange(laneX - rigid->position().x, velocity.x, dt, sideAcc,
+                                       sideAcc2, grip);
+  if (std::fabs(velocity.z) <= maximumSpeed / 3.6f)
+    change.z = dt * desiredSpeed * forwardDirectionOnLane;
   rigid->AddForce(change, ForceMode::VelocityChange);
-  rigid->MoveRotation(Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
+  rigid->MoveRotation(
+      Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
 
   if (backCollisionTime > 0) {
     backCollisionTime -= dt;
@@ -153,7 +159,9 @@ void Zt_TrafficCar::OnTriggerStay(Collider& other) {
   distance = Vector3::Distance(transform().position(), other.transform().position());
 }
 
-void Zt_TrafficCar::SpeedUp() { distance = 50; }
+void Zt_TrafficCar::SpeedUp() {
+  distance = 50;
+}
 
 void Zt_TrafficCar::ChangeLines() {
   if (changingLines != ChangingLines::Straight) return;
@@ -187,10 +195,14 @@ bool Zt_TrafficCar::IsSafeToChangeLanes(int laneIndex) {
 void Zt_TrafficCar::OnCollisionEnter(const Collision& collision) {
   if (spawnProtection < 0.5f) return;
   signalsOn = SignalsOn::All;
-  if (!collision.collider || !collision.collider->transform().root().gameObject().CompareTag("Traffic")) return;
+  if (!collision.collider ||
+      !collision.collider->transform().root().gameObject().CompareTag("Traffic"))
+    return;
   if (collision.contacts.empty()) return;
-  CollisionDirection dir = EndlessMode::Helper::FindCollisionDirection(collision.contacts[0].normal);
-  if (auto* other = collision.collider->GetComponentInParent<Zt_TrafficCar>()) other->OnCollisionWithTraffic(dir);
+  CollisionDirection dir =
+      EndlessMode::Helper::FindCollisionDirection(collision.contacts[0].normal);
+  if (auto* other = collision.collider->GetComponentInParent<Zt_TrafficCar>())
+    other->OnCollisionWithTraffic(dir);
 }
 
 void Zt_TrafficCar::BackHit(float sideSign, float forwardImpulse) {
@@ -204,22 +216,27 @@ void Zt_TrafficCar::BackHit(float sideSign, float forwardImpulse) {
 void Zt_TrafficCar::OnCollisionWithTraffic(CollisionDirection colDir) {
   int last = laneCount() - 1;
   switch (colDir) {
-    case CollisionDirection::BACK: BackHit(Random::Range(0, 100) > 50 ? -1.0f : 1.0f, 2500); break;
+    case CollisionDirection::BACK:
+      BackHit(Random::Range(0, 100) > 50 ? -1.0f : 1.0f, 2500);
+      break;
     case CollisionDirection::RIGHT:
-      if (currentLine == 0) DestroyThisVehicle();
+      if (currentLine == 0)
+        DestroyThisVehicle();
       else {
         currentLine -= 1;
         changingLines = ChangingLines::Left;
       }
       break;
     case CollisionDirection::LEFT:
-      if (currentLine == last) DestroyThisVehicle();
+      if (currentLine == last)
+        DestroyThisVehicle();
       else {
         currentLine += 1;
         changingLines = ChangingLines::Right;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -238,7 +255,8 @@ void Zt_TrafficCar::OnCollisionWithPlayer(const Collision&, float, CollisionDire
       break;
     case CollisionDirection::RIGHT:
       Debug::Log("Traffic: Collided on right");
-      if (currentLine == 0) DestroyThisVehicle();
+      if (currentLine == 0)
+        DestroyThisVehicle();
       else {
         currentLine -= 1;
         changingLines = ChangingLines::Left;
@@ -246,13 +264,15 @@ void Zt_TrafficCar::OnCollisionWithPlayer(const Collision&, float, CollisionDire
       break;
     case CollisionDirection::LEFT:
       Debug::Log("Traffic: Collided on left");
-      if (currentLine == last) DestroyThisVehicle();
+      if (currentLine == last)
+        DestroyThisVehicle();
       else {
         currentLine += 1;
         changingLines = ChangingLines::Right;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   Invoke("ResetHit", 1);
 }
@@ -262,7 +282,8 @@ void Zt_TrafficCar::DestroyThisVehicle() {
   if (rigid) {
     rigid->constraints = RigidbodyConstraints::None;
     rigid->useGravity = false;
-    rigid->AddForceAtPosition(Vector3(0, 60, 90), transform().position(), ForceMode::VelocityChange);
+    rigid->AddForceAtPosition(Vector3(0, 60, 90), transform().position(),
+                              ForceMode::VelocityChange);
   }
   destroyed = true;
   if (!IsInvoking("ResetDestroyed")) Invoke("ResetDestroyed", 3);

@@ -53,7 +53,8 @@ class Zt_TrafficCar : public engine::Behaviour {
   Zt_TrafficPooling* pool();
 
   void OnCollisionWithPlayer(const engine::Collision& collisionInfo, float hitForce,
-                             EndlessMode::CollisionDirection colDir, EndlessMode::CollisionDirection backForceDir);
+                             EndlessMode::CollisionDirection colDir,
+                             EndlessMode::CollisionDirection backForceDir);
   void OnCollisionWithTraffic(EndlessMode::CollisionDirection colDir);
   void OnReAligned();
   void SpeedUp();

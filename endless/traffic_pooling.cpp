@@ -20,7 +20,9 @@ void Zt_TrafficPooling::OnDestroy() {
   if (instance_ == this) instance_.reset();
 }
 
-void Zt_TrafficPooling::Start() { StartCoroutine(StartUp()); }
+void Zt_TrafficPooling::Start() {
+  StartCoroutine(StartUp());
+}
 
 Routine Zt_TrafficPooling::StartUp() {
   if (Camera* cam = Camera::main()) reference = &cam->transform();
@@ -59,21 +61,24 @@ void Zt_TrafficPooling::ReAlignTraffic(Zt_TrafficCar& car) {
   if (!car.gameObject().activeSelf()) car.gameObject().SetActive(true);
   car.currentLine = Random::Range(0, static_cast<int>(lines.size()));
   float x = lines.empty() || !lines[car.currentLine] ? car.transform().position().x
-                                                       : lines[car.currentLine]->position().x;
+                                                     : lines[car.currentLine]->position().x;
   float z = reference->position().z + static_cast<float>(Random::Range(150, 500));
   car.transform().SetPosition(Vector3(x, car.transform().position().y, z));
   car.transform().SetRotation(Quaternion::identity());
   car.gameObject().SendMessage("OnReAligned");
-  if (car.triggerCollider && CheckIfClipping(*car.triggerCollider)) car.gameObject().SetActive(false);
+  if (car.triggerCollider && CheckIfClipping(*car.triggerCollider))
+    car.gameObject().SetActive(false);
 }
 
 bool Zt_TrafficPooling::CheckIfClipping(const BoxCollider& box) const {
   Bounds mine = box.bounds();
   for (const auto& ref : _trafficCars) {
     Zt_TrafficCar* other = ref.get();
-    if (!other || other->triggerCollider == &box || !other->gameObject().activeInHierarchy()) continue;
+    if (!other || other->triggerCollider == &box || !other->gameObject().activeInHierarchy())
+      continue;
     if (!other->triggerCollider) continue;
-    if (Zt_BoundsExtension::ContainBounds(box.transform(), mine, other->triggerCollider->bounds())) return true;
+    if (Zt_BoundsExtension::ContainBounds(box.transform(), mine, other->triggerCollider->bounds()))
+      return true;
   }
   return false;
 }

@@ -34,7 +34,9 @@ class Zt_TrafficPooling : public engine::Behaviour {
   void CreateTraffic();
   void AnimateTraffic();
   // Whether a car at z lies outside the window kept around the reference z.
-  static bool OutsideWindow(float referenceZ, float carZ) { return referenceZ > carZ + 15 || referenceZ < carZ - 525; }
+  static bool OutsideWindow(float referenceZ, float carZ) {
+    return referenceZ > carZ + 15 || referenceZ < carZ - 525;
+  }
 
   void Start() override;
   void Update() override;

@@ -1,5 +1,6 @@
 #include "platform/analytics.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/json.h"
@@ -72,6 +73,9 @@ void AnalyticsService::LogEvent(const std::string& name, const std::string& para
             {"time", e.time}};
   // One write per line, so a crash can cut at most the last line short.
   std::string text = line.dump() + "\n";
+  // The first event of a fresh install can come before anything else made the directory.
+  std::error_code ec;
+  std::filesystem::create_directories(engine_.dataDirectory(), ec);
   std::ofstream out(engine_.dataDirectory() / "analytics.jsonl", std::ios::app | std::ios::binary);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();

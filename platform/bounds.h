@@ -20,7 +20,8 @@ struct Bounds {
   }
   bool Intersects(const Bounds& o) const {
     Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z &&
+           a1.z >= b0.z;
   }
   bool Contains(Vector3 p) const {
     Vector3 lo = min(), hi = max();

@@ -1,6 +1,7 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -71,7 +72,12 @@ LogSink TerminalLogSink(bool quiet) {
 LogSink FileLogSink(const std::string& path) {
   auto file = std::make_shared<std::ofstream>();
   return [file, path](const LogLine& line) {
-    if (!file->is_open()) file->open(path, std::ios::app);
+    if (!file->is_open()) {
+      std::error_code ec;
+      auto dir = std::filesystem::path(path).parent_path();
+      if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+      file->open(path, std::ios::app);
+    }
     if (!*file) return;
     *file << Prefix(line.level) << line.text << '\n';
     file->flush();

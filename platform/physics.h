@@ -80,7 +80,8 @@ class Rigidbody : public Behaviour {
   Vector3 angularVelocity() const;  // radians/s
   void SetAngularVelocity(Vector3 w);
 
-  float drag = 0, angularDrag = 0.05f, maxAngularVelocity = 7;  // v *= max(0, 1 - drag*dt) each step
+  float drag = 0, angularDrag = 0.05f,
+        maxAngularVelocity = 7;  // v *= max(0, 1 - drag*dt) each step
   bool useGravity = true;
   bool isKinematic = false;
   unsigned constraints = RigidbodyConstraints::None;  // settable at run time
@@ -171,18 +172,21 @@ void SetGravity(Vector3 g);
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool hit);
 // The nearest hit. A mask of -1 leaves out the "Ignore Raycast" layer, as default queries do.
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+             float maxDistance = Mathf::Infinity, int layerMask = -1,
+             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
              int layerMask = -1, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity, int layerMask = -1,
-             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity, int layerMask = -1,
-             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+             int layerMask = -1, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 // Every hit along the ray, nearest first.
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
-                                   int layerMask = -1,
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                   float maxDistance = Mathf::Infinity, int layerMask = -1,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+// Every collider overlapping the box (a mask of -1 takes every layer).
 std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                  Quaternion orientation = Quaternion::identity(), int layerMask = -1,
+                                  Quaternion orientation = Quaternion::identity(),
+                                  int layerMask = -1,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
 bool GetIgnoreLayerCollision(int layer1, int layer2);

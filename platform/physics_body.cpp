@@ -3,13 +3,20 @@
 
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {
 
 namespace {
 
-enum Warning : unsigned { kBadMass = 1, kBadForce = 2, kBadVelocity = 4, kBadInertia = 64, kBadCenter = 128 };
+enum Warning : unsigned {
+  kBadMass = 1,
+  kBadForce = 2,
+  kBadVelocity = 4,
+  kBadInertia = 64,
+  kBadCenter = 128
+};
 
 PhysicsWorld* WorldIfAny() {
   return Engine::HasCurrent() ? Engine::Current().FindService<PhysicsWorld>() : nullptr;
@@ -30,7 +37,9 @@ bool Rigidbody::WarnOnce(unsigned kind, const std::string& text) {
   return true;
 }
 
-void Rigidbody::OnEnable() { Engine::Current().GetService<PhysicsWorld>().Register(*this); }
+void Rigidbody::OnEnable() {
+  Engine::Current().GetService<PhysicsWorld>().Register(*this);
+}
 
 void Rigidbody::OnDisable() {
   if (PhysicsWorld* w = WorldIfAny()) w->Unregister(*this);
@@ -46,21 +55,27 @@ void Rigidbody::SetMass(float mass) {
   if (record_) record_->shapeDirty = true;
 }
 
-Vector3 Rigidbody::velocity() const { return velocity_; }
+Vector3 Rigidbody::velocity() const {
+  return velocity_;
+}
 
 void Rigidbody::SetVelocity(Vector3 v) {
   if (!v.isFinite()) {
-    WarnOnce(kBadVelocity, "Rigidbody on '" + gameObject().name + "': ignored a velocity that is not a finite number");
+    WarnOnce(kBadVelocity, "Rigidbody on '" + gameObject().name +
+                               "': ignored a velocity that is not a finite number");
     return;
   }
   velocity_ = v;
 }
 
-Vector3 Rigidbody::angularVelocity() const { return angularVelocity_; }
+Vector3 Rigidbody::angularVelocity() const {
+  return angularVelocity_;
+}
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   if (!w.isFinite()) {
-    WarnOnce(kBadVelocity, "Rigidbody on '" + gameObject().name + "': ignored a velocity that is not a finite number");
+    WarnOnce(kBadVelocity, "Rigidbody on '" + gameObject().name +
+                               "': ignored a velocity that is not a finite number");
     return;
   }
   angularVelocity_ = w;
@@ -74,7 +89,8 @@ Vector3 Rigidbody::centerOfMass() const {
 
 void Rigidbody::SetCenterOfMass(Vector3 local) {
   if (!local.isFinite()) {
-    WarnOnce(kBadCenter, "Rigidbody on '" + gameObject().name + "': ignored a centre of mass that is not a finite number");
+    WarnOnce(kBadCenter, "Rigidbody on '" + gameObject().name +
+                             "': ignored a centre of mass that is not a finite number");
     return;
   }
   centerOfMass_ = local;
@@ -99,8 +115,9 @@ Vector3 Rigidbody::inertiaTensor() const {
 
 void Rigidbody::SetInertiaTensor(Vector3 t) {
   if (!t.isFinite() || t.x <= 0 || t.y <= 0 || t.z <= 0) {
-    WarnOnce(kBadInertia, "Rigidbody on '" + gameObject().name + "': inertia tensor (" + Number(t.x) + ", " +
-                              Number(t.y) + ", " + Number(t.z) + ") is not positive; keeping the current one");
+    WarnOnce(kBadInertia, "Rigidbody on '" + gameObject().name + "': inertia tensor (" +
+                              Number(t.x) + ", " + Number(t.y) + ", " + Number(t.z) +
+                              ") is not positive; keeping the current one");
     return;
   }
   inertiaTensor_ = t;
@@ -115,22 +132,34 @@ void Rigidbody::ResetInertiaTensor() {
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
   if (!f.isFinite()) {
-    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name + "': ignored a force that is not a finite number");
+    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name +
+                            "': ignored a force that is not a finite number");
     return;
   }
   switch (mode) {
-    case ForceMode::Force: linearAcceleration_ += f / mass_; break;
-    case ForceMode::Acceleration: linearAcceleration_ += f; break;
-    case ForceMode::Impulse: deltaV_ += f / mass_; break;
-    case ForceMode::VelocityChange: deltaV_ += f; break;
+    case ForceMode::Force:
+      linearAcceleration_ += f / mass_;
+      break;
+    case ForceMode::Acceleration:
+      linearAcceleration_ += f;
+      break;
+    case ForceMode::Impulse:
+      deltaV_ += f / mass_;
+      break;
+    case ForceMode::VelocityChange:
+      deltaV_ += f;
+      break;
   }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(transform().rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+  AddForce(transform().rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
   if (!t.isFinite()) {
-    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name + "': ignored a force that is not a finite number");
+    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name +
+                            "': ignored a force that is not a finite number");
     return;
   }
   // Torques in the force and impulse modes turn through the inverse inertia, in world axes.
@@ -141,21 +170,33 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     return r * Vector3{local.x / i.x, local.y / i.y, local.z / i.z};
   };
   switch (mode) {
-    case ForceMode::Force: angularAcceleration_ += throughInertia(t); break;
-    case ForceMode::Acceleration: angularAcceleration_ += t; break;
-    case ForceMode::Impulse: deltaW_ += throughInertia(t); break;
-    case ForceMode::VelocityChange: deltaW_ += t; break;
+    case ForceMode::Force:
+      angularAcceleration_ += throughInertia(t);
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += t;
+      break;
+    case ForceMode::Impulse:
+      deltaW_ += throughInertia(t);
+      break;
+    case ForceMode::VelocityChange:
+      deltaW_ += t;
+      break;
   }
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(transform().rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
+  AddTorque(transform().rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
   if (!f.isFinite() || !worldPoint.isFinite()) {
-    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name + "': ignored a force that is not a finite number");
+    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name +
+                            "': ignored a force that is not a finite number");
     return;
   }
-  // The force moves the centre of mass, and turns the body by its lever arm (torque in the same mode).
+  // The force moves the centre of mass, and turns the body by its lever arm (torque in the same
+  // mode).
   AddForce(f, mode);
   AddTorque(Vector3::Cross(worldPoint - worldCenterOfMass(), f), mode);
 }
@@ -164,12 +205,17 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
   return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Vector3 Rigidbody::position() const {
+  return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+  return transform().rotation();
+}
 
 void Rigidbody::MovePosition(Vector3 p) {
   if (!p.isFinite()) {
-    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name + "': ignored a position that is not a finite number");
+    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name +
+                            "': ignored a position that is not a finite number");
     return;
   }
   movePosition_ = p;
@@ -178,7 +224,8 @@ void Rigidbody::MovePosition(Vector3 p) {
 
 void Rigidbody::MoveRotation(Quaternion q) {
   if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
-    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name + "': ignored a rotation that is not a finite number");
+    WarnOnce(kBadForce, "Rigidbody on '" + gameObject().name +
+                            "': ignored a rotation that is not a finite number");
     return;
   }
   moveRotation_ = q.normalized();

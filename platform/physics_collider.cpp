@@ -1,13 +1,16 @@
 // Colliders: joining the world, their world box and casts against one collider.
 #include "platform/physics.h"
 #include "platform/physics_geometry.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {
 
 using namespace physics_detail;
 
-void Collider::OnEnable() { Engine::Current().GetService<PhysicsWorld>().Register(*this); }
+void Collider::OnEnable() {
+  Engine::Current().GetService<PhysicsWorld>().Register(*this);
+}
 
 void Collider::OnDisable() {
   if (!Engine::HasCurrent()) return;
@@ -17,11 +20,14 @@ void Collider::OnDisable() {
 Rigidbody* Collider::attachedRigidbody() const {
   if (record_ && record_->body && !record_->needsResolve) return record_->body->rb;
   for (const Transform* t = &transform(); t; t = t->parent())
-    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+    if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+      return rb;
   return nullptr;
 }
 
-Bounds Collider::bounds() const { return WorldBox(transform(), shapeCenter(), shapeSize()).aabb(); }
+Bounds Collider::bounds() const {
+  return WorldBox(transform(), shapeCenter(), shapeSize()).aabb();
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
   Vector3 dir = ray.direction.normalized();

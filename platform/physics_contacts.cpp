@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/physics_convert.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {
@@ -22,27 +23,27 @@ struct ContactEvent {
   int first, count;
 };
 
-bool Before(const PairRec& x, const PairRec& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
-
-Rigidbody* BodyOf(const Collider& c) { return c.attachedRigidbody(); }
-
-// The behaviours a collider's callbacks reach: those on its object, then those on its
-// body's object when that is another one.
-std::vector<Ref<Behaviour>> Receivers(Collider& c) {
-  std::vector<Ref<Behaviour>> out;
-  auto collect = [&out](GameObject& go) {
-    for (auto& comp : go.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-  };
-  collect(c.gameObject());
-  if (Rigidbody* rb = BodyOf(c); rb && &rb->gameObject() != &c.gameObject()) collect(rb->gameObject());
-  return out;
+bool Before(const PairRec& x, const PairRec& y) {
+  return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
 
-template <class F>
-void Deliver(Collider& c, F&& call) {
-  for (auto& r : Receivers(c))
-    if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) call(*b);
+Rigidbody* BodyOf(const Collider& c) {
+  return c.attachedRigidbody();
+}
+
+// The behaviours a collider's callbacks reach: those on its object, then those on its
+// body's object when that is another one. The physics components themselves never listen.
+void CollectReceivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
+  out.clear();
+  auto collect = [&out](GameObject& go) {
+    for (auto& comp : go.components()) {
+      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) out.emplace_back(b);
+    }
+  };
+  collect(c.gameObject());
+  if (Rigidbody* rb = BodyOf(c); rb && &rb->gameObject() != &c.gameObject())
+    collect(rb->gameObject());
 }
 
 }  // namespace
@@ -53,8 +54,32 @@ ColliderRecord* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIn
   if (o->getUserIndex() != kBodyObject) return nullptr;
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
   if (b->solids.empty()) return nullptr;
-  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size())) return b->solids[childIndex];
+  if (childIndex >= 0 && childIndex < static_cast<int>(b->solids.size()))
+    return b->solids[childIndex];
   return b->solids[0];
+}
+
+const std::vector<Ref<Behaviour>>& PhysicsWorld::ReceiversOf(Collider& c) {
+  if (ColliderRecord* r = c.record_) {
+    auto key = [](const GameObject& go) {
+      auto& list = go.components();
+      return (static_cast<uint64_t>(list.size()) << 40) ^
+             (list.empty() ? 0 : list.back()->instanceId());
+    };
+    Rigidbody* rb = r->body ? r->body->rb : nullptr;
+    uint64_t k0 = key(c.gameObject());
+    uint64_t k1 = rb ? key(rb->gameObject()) : 0;
+    uint64_t k2 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(rb));
+    if (r->receiversKey[0] != k0 || r->receiversKey[1] != k1 || r->receiversKey[2] != k2) {
+      CollectReceivers(c, r->receivers);
+      r->receiversKey[0] = k0;
+      r->receiversKey[1] = k1;
+      r->receiversKey[2] = k2;
+    }
+    return r->receivers;
+  }
+  CollectReceivers(c, spareReceivers_);
+  return spareReceivers_;
 }
 
 void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
@@ -88,12 +113,18 @@ void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
       contacts_.push_back(rec);
     }
   }
-  std::stable_sort(contacts_.begin(), contacts_.end(), [](const ContactRec& x, const ContactRec& y) {
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
+  // By pair, keeping Bullet's order of the points within a pair.
+  for (size_t i = 0; i < contacts_.size(); ++i) contacts_[i].order = static_cast<int>(i);
+  std::sort(contacts_.begin(), contacts_.end(), [](const ContactRec& x, const ContactRec& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.order < y.order;
   });
   for (size_t i = 0; i < contacts_.size();) {
     size_t j = i;
-    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a && contacts_[j].b == contacts_[i].b) ++j;
+    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a &&
+           contacts_[j].b == contacts_[i].b)
+      ++j;
     PairRec pair;
     pair.a = contacts_[i].a;
     pair.b = contacts_[i].b;
@@ -106,18 +137,46 @@ void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
   }
 }
 
+void PhysicsWorld::UpdateBoxes() {
+  // Static colliders keep the box they got when they last moved; body parts follow their body.
+  for (auto& b : bodies_) {
+    Vector3 p = b->objectPosition;
+    Quaternion q = b->objectRotation;
+    for (ColliderRecord* m : b->members) {
+      m->box = Obb::Make(p + q * m->localPosition, q * m->localRotation, m->half);
+      m->aabb = m->box.aabb();
+    }
+  }
+}
+
 void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
   bool anyTrigger = false;
-  for (auto& c : colliders_) {
-    c->box = WorldBox(c->collider->transform(), c->collider->shapeCenter(), c->collider->shapeSize());
-    c->aabb = c->box.aabb();
-    anyTrigger = anyTrigger || c->trigger;
-  }
+  for (auto& c : colliders_) anyTrigger = anyTrigger || c->trigger;
   if (!anyTrigger) return;
-  for (auto& t : colliders_) {
-    if (!t->trigger) continue;
-    for (auto& s : colliders_) {
-      if (s->trigger) continue;
+  UpdateBoxes();
+  // Sweep along z (the road's long axis): each box meets the boxes of the other kind whose
+  // z range is still open when it starts.
+  sweep_.clear();
+  for (auto& c : colliders_) sweep_.push_back(c.get());
+  std::sort(sweep_.begin(), sweep_.end(), [](const ColliderRecord* x, const ColliderRecord* y) {
+    float a = x->aabb.center.z - x->aabb.extents.z, b = y->aabb.center.z - y->aabb.extents.z;
+    return a != b ? a < b : x->serial < y->serial;
+  });
+  openTriggers_.clear();
+  openSolids_.clear();
+  for (ColliderRecord* item : sweep_) {
+    float start = item->aabb.center.z - item->aabb.extents.z;
+    auto& others = item->trigger ? openSolids_ : openTriggers_;
+    for (size_t k = 0; k < others.size();) {
+      ColliderRecord* o = others[k];
+      if (o->aabb.center.z + o->aabb.extents.z < start) {
+        others[k] = others.back();
+        others.pop_back();
+        continue;
+      }
+      ++k;
+      ColliderRecord* t = item->trigger ? item : o;
+      ColliderRecord* s = item->trigger ? o : item;
       // A trigger meets a solid when one of them is on a body, and never its own body.
       if (!t->body && !s->body) continue;
       if (t->body && t->body == s->body) continue;
@@ -134,6 +193,7 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
       pair.cb = tFirst ? s->collider : t->collider;
       out.push_back(pair);
     }
+    (item->trigger ? openTriggers_ : openSolids_).push_back(item);
   }
 }
 
@@ -141,7 +201,8 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
   std::sort(current.begin(), current.end(), Before);
   std::vector<ContactEvent> events;
   auto add = [&events](Phase phase, const PairRec& p) {
-    events.push_back({phase, p.trigger, Ref<Collider>(p.ca), Ref<Collider>(p.cb), p.first, p.count});
+    events.push_back(
+        {phase, p.trigger, Ref<Collider>(p.ca), Ref<Collider>(p.cb), p.first, p.count});
   };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < current.size()) {
@@ -163,12 +224,14 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
   pairs_ = std::move(current);
   if (events.empty()) return;
 
-  auto collision = [this](Collider& self, Collider& other, const ContactEvent& e, float sign) {
-    Collision c;
+  Collision& c = scratch_;
+  auto fill = [this, &c](Collider& self, Collider& other, const ContactEvent& e, float sign) {
     c.collider = &other;
     c.rigidbody = BodyOf(other);
     c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
     c.transform = &c.gameObject->transform();
+    c.contacts.clear();
+    c.impulse = Vector3::zero();
     if (e.phase != Phase::Exit)
       for (int k = e.first; k < e.first + e.count; ++k) {
         const ContactRec& p = contacts_[k];
@@ -177,42 +240,64 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
       }
     Vector3 at = c.contacts.empty() ? self.transform().position() : c.contacts[0].point;
     auto velocityAt = [at](Rigidbody* rb) {
-      if (!rb || !rb->record_) return rb ? rb->GetPointVelocity(at) : Vector3::zero();
+      if (!rb || !rb->record_ || !rb->record_->body)
+        return rb ? rb->GetPointVelocity(at) : Vector3::zero();
       const BodyRecord& b = *rb->record_;
-      return b.velocityIn + Vector3::Cross(b.angularIn, at - rb->worldCenterOfMass());
+      Vector3 com = Vec(b.body->getWorldTransform().getOrigin());
+      return b.velocityIn + Vector3::Cross(b.angularIn, at - com);
     };
     c.relativeVelocity = velocityAt(c.rigidbody) - velocityAt(BodyOf(self));
-    return c;
   };
-
+  // Records of colliders that leave during the callbacks stay until the end (their
+  // receiver lists are being walked); each list is walked by index as callbacks may add
+  // components (the list itself is only gathered again between events).
+  auto deliver = [this](Collider& self, auto&& call) {
+    const std::vector<Ref<Behaviour>>& list = ReceiversOf(self);
+    for (size_t k = 0; k < list.size(); ++k)
+      if (Behaviour* b = list[k].get(); b && b->isActiveAndEnabled()) call(*b);
+  };
+  dispatching_ = true;
   for (const ContactEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
+    bool heardA = !ReceiversOf(*a).empty(), heardB = !ReceiversOf(*b).empty();
     if (e.trigger) {
-      auto send = [&e](Collider& self, Collider& other) {
-        Deliver(self, [&](Behaviour& r) {
-          if (e.phase == Phase::Enter) r.OnTriggerEnter(other);
-          else if (e.phase == Phase::Stay) r.OnTriggerStay(other);
-          else r.OnTriggerExit(other);
+      auto send = [&e, &deliver](Collider& self, Collider& other) {
+        deliver(self, [&](Behaviour& r) {
+          if (e.phase == Phase::Enter)
+            r.OnTriggerEnter(other);
+          else if (e.phase == Phase::Stay)
+            r.OnTriggerStay(other);
+          else
+            r.OnTriggerExit(other);
         });
       };
-      send(*a, *b);
-      if (e.b.get() && e.a.get()) send(*b, *a);
+      if (heardA) send(*a, *b);
+      if (heardB && e.a.get() && e.b.get()) send(*b, *a);
       continue;
     }
-    auto send = [&e](Collider& self, const Collision& c) {
-      Deliver(self, [&](Behaviour& r) {
-        if (e.phase == Phase::Enter) r.OnCollisionEnter(c);
-        else if (e.phase == Phase::Stay) r.OnCollisionStay(c);
-        else r.OnCollisionExit(c);
+    auto send = [&e, &deliver, &c](Collider& self) {
+      deliver(self, [&](Behaviour& r) {
+        if (e.phase == Phase::Enter)
+          r.OnCollisionEnter(c);
+        else if (e.phase == Phase::Stay)
+          r.OnCollisionStay(c);
+        else
+          r.OnCollisionExit(c);
       });
     };
-    Collision forA = collision(*a, *b, e, 1.0f);
-    Collision forB = collision(*b, *a, e, -1.0f);
-    send(*a, forA);
-    if (e.b.get() && e.a.get()) send(*b, forB);
+    if (heardA) {
+      fill(*a, *b, e, 1.0f);
+      send(*a);
+    }
+    if (heardB && e.a.get() && e.b.get()) {
+      fill(*b, *a, e, -1.0f);
+      send(*b);
+    }
   }
+  dispatching_ = false;
+  retired_.clear();
 }
 
 }  // namespace engine

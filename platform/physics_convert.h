@@ -8,9 +8,17 @@
 
 namespace engine::physics_detail {
 
-inline btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 Vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion Quat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 Bt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion Bt(Quaternion q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 Vec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quaternion Quat(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
 }  // namespace engine::physics_detail

@@ -13,7 +13,9 @@ float UsableEdge(float e) {
 }
 }  // namespace
 
-Vector3 UsableSize(Vector3 s) { return {UsableEdge(s.x), UsableEdge(s.y), UsableEdge(s.z)}; }
+Vector3 UsableSize(Vector3 s) {
+  return {UsableEdge(s.x), UsableEdge(s.y), UsableEdge(s.z)};
+}
 
 bool IsUsableSize(Vector3 s) {
   return s.isFinite() && s.x >= kMinBoxSize && s.y >= kMinBoxSize && s.z >= kMinBoxSize;
@@ -22,9 +24,11 @@ bool IsUsableSize(Vector3 s) {
 Obb Obb::Make(Vector3 center, Quaternion rotation, Vector3 half) {
   Obb b;
   b.center = center;
-  b.axis[0] = rotation * Vector3::right();
-  b.axis[1] = rotation * Vector3::up();
-  b.axis[2] = rotation * Vector3::forward();
+  // The columns of the rotation matrix.
+  float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+  b.axis[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+  b.axis[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+  b.axis[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
   b.half = half;
   return b;
 }
@@ -32,7 +36,8 @@ Obb Obb::Make(Vector3 center, Quaternion rotation, Vector3 half) {
 Bounds Obb::aabb() const {
   Vector3 e;
   for (int i = 0; i < 3; ++i)
-    e[i] = std::fabs(axis[0][i]) * half.x + std::fabs(axis[1][i]) * half.y + std::fabs(axis[2][i]) * half.z;
+    e[i] = std::fabs(axis[0][i]) * half.x + std::fabs(axis[1][i]) * half.y +
+           std::fabs(axis[2][i]) * half.z;
   Bounds b;
   b.center = center;
   b.extents = e;
@@ -51,7 +56,8 @@ Vector3 Obb::ClosestPoint(Vector3 p) const {
 
 Obb WorldBox(const Transform& t, Vector3 center, Vector3 size) {
   Vector3 s = t.lossyScale();
-  Vector3 scaled = Vector3::Scale(UsableSize(size), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  Vector3 scaled =
+      Vector3::Scale(UsableSize(size), {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
   return Obb::Make(t.TransformPoint(center), t.rotation(), scaled * 0.5f);
 }
 

@@ -33,8 +33,8 @@ Obb WorldBox(const Transform& t, Vector3 center, Vector3 size);
 
 // Entry distance of a ray into the box and the face normal there. A ray that starts inside
 // the box does not hit it (as one-collider casts treat starting points inside).
-bool RayObb(const Obb& box, Vector3 origin, Vector3 unitDirection, float maxDistance, float& distance,
-            Vector3& normal);
+bool RayObb(const Obb& box, Vector3 origin, Vector3 unitDirection, float maxDistance,
+            float& distance, Vector3& normal);
 
 // Separating-axis test of two boxes (touching counts as overlapping).
 bool ObbOverlap(const Obb& a, const Obb& b);

@@ -4,6 +4,7 @@
 
 #include "platform/physics.h"
 #include "platform/physics_geometry.h"
+#include "platform/physics_records.h"
 #include "platform/physics_world.h"
 
 namespace engine {
@@ -12,7 +13,9 @@ using namespace physics_detail;
 
 namespace {
 
-PhysicsSettings& Settings() { return Engine::Current().GetService<PhysicsSettings>(); }
+PhysicsSettings& Settings() {
+  return Engine::Current().GetService<PhysicsSettings>();
+}
 
 bool HitsTriggers(QueryTriggerInteraction q) {
   if (q == QueryTriggerInteraction::UseGlobal) return Settings().queriesHitTriggers;
@@ -20,13 +23,14 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 }
 
 // A mask of -1 is the default query: every layer but "Ignore Raycast".
-int QueryMask(int layerMask) { return layerMask == -1 ? Physics::DefaultRaycastLayers : layerMask; }
+int QueryMask(int layerMask) {
+  return layerMask == -1 ? Physics::DefaultRaycastLayers : layerMask;
+}
 
 template <class F>
-void ForEachQueried(int layerMask, QueryTriggerInteraction q, F&& fn) {
+void ForEachQueried(int mask, QueryTriggerInteraction q, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
-  int mask = QueryMask(layerMask);
   bool triggers = HitsTriggers(q);
   w->ForEachCollider([&](const ColliderRecord& r) {
     Collider& c = *r.collider;
@@ -41,23 +45,30 @@ void ForEachQueried(int layerMask, QueryTriggerInteraction q, F&& fn) {
 
 namespace Physics {
 
-Vector3 gravity() { return Settings().gravity; }
+Vector3 gravity() {
+  return Settings().gravity;
+}
 void SetGravity(Vector3 g) {
   if (g.isFinite()) Settings().gravity = g;
 }
-bool queriesHitTriggers() { return Settings().queriesHitTriggers; }
-void SetQueriesHitTriggers(bool hit) { Settings().queriesHitTriggers = hit; }
+bool queriesHitTriggers() {
+  return Settings().queriesHitTriggers;
+}
+void SetQueriesHitTriggers(bool hit) {
+  Settings().queriesHitTriggers = hit;
+}
 
-std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                   QueryTriggerInteraction q) {
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                   int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> hits;
   Ray ray{origin, direction};
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
   });
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return hits;
 }
 
@@ -65,7 +76,7 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
              QueryTriggerInteraction q) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
         (!found || h.distance < hit.distance)) {
@@ -76,21 +87,24 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
   return found;
 }
 
-bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+             QueryTriggerInteraction q) {
   RaycastHit hit;
   return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+             QueryTriggerInteraction q) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
-                                  QueryTriggerInteraction q) {
+std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                  int layerMask, QueryTriggerInteraction q) {
   std::vector<Collider*> out;
   if (!center.isFinite() || !halfExtents.isFinite()) return out;
-  Obb query = Obb::Make(center, orientation.normalized(),
-                        {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)});
+  Obb query =
+      Obb::Make(center, orientation.normalized(),
+                {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)});
   Bounds qb = query.aabb();
   ForEachQueried(layerMask, q, [&](Collider& c) {
     Obb box = WorldBox(c.transform(), c.shapeCenter(), c.shapeSize());
@@ -99,8 +113,12 @@ std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternio
   return out;
 }
 
-void IgnoreLayerCollision(int layer1, int layer2, bool ignore) { Settings().SetLayersCollide(layer1, layer2, !ignore); }
-bool GetIgnoreLayerCollision(int layer1, int layer2) { return !Settings().LayersCollide(layer1, layer2); }
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  Settings().SetLayersCollide(layer1, layer2, !ignore);
+}
+bool GetIgnoreLayerCollision(int layer1, int layer2) {
+  return !Settings().LayersCollide(layer1, layer2);
+}
 
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   Settings().SetPairIgnored(a.instanceId(), b.instanceId(), ignore);
@@ -118,7 +136,9 @@ int NameToLayer(const std::string& name) {
   return -1;
 }
 
-std::string LayerToName(int layer) { return layer >= 0 && layer < 32 ? Settings().layerNames[layer] : ""; }
+std::string LayerToName(int layer) {
+  return layer >= 0 && layer < 32 ? Settings().layerNames[layer] : "";
+}
 
 int GetMask(std::initializer_list<std::string> names) {
   int mask = 0;

@@ -25,7 +25,8 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
 }
 
 void PhysicsSettings::SetPairIgnored(uint64_t a, uint64_t b, bool ignored) {
-  bool changed = ignored ? ignoredPairs_.insert(Key(a, b)).second : ignoredPairs_.erase(Key(a, b)) > 0;
+  bool changed =
+      ignored ? ignoredPairs_.insert(Key(a, b)).second : ignoredPairs_.erase(Key(a, b)) > 0;
   if (changed) ++filterVersion_;
 }
 

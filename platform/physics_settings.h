@@ -36,7 +36,9 @@ class PhysicsSettings : public Service {
   uint64_t filterVersion() const { return filterVersion_; }
 
  private:
-  static std::pair<uint64_t, uint64_t> Key(uint64_t a, uint64_t b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+  static std::pair<uint64_t, uint64_t> Key(uint64_t a, uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+  }
   std::array<uint32_t, 32> collides_;
   std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;
   uint64_t filterVersion_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/physics_world.h"
+#include "platform/physics_records.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -30,7 +31,9 @@ bool PartsMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
   return !gStepping->PairIgnored(a->collider->instanceId(), b->collider->instanceId());
 }
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vector3 a, Vector3 b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 std::string Describe(Vector3 v) {
   char buf[96];
@@ -43,7 +46,8 @@ bool Finite(Quaternion q) {
 }
 
 Vector3 FactorsOf(unsigned constraints, unsigned x, unsigned y, unsigned z) {
-  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
+  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f,
+          constraints & z ? 0.0f : 1.0f};
 }
 
 std::unique_ptr<btBoxShape> MakeBox(Vector3 half, ColliderRecord* owner) {
@@ -84,7 +88,8 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
     }
     if (!anyLayer) return false;
     if (a.single && b.single &&
-        w_.settings_.PairIgnored(a.single->collider->instanceId(), b.single->collider->instanceId()))
+        w_.settings_.PairIgnored(a.single->collider->instanceId(),
+                                 b.single->collider->instanceId()))
       return false;
     return true;
   }
@@ -124,17 +129,20 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     config_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
   // Gravity and drag are applied by the world itself, before Bullet's step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
+  // The engine's default of six solver iterations (Bullet's own is ten).
+  world_->getSolverInfo().m_numIterations = 6;
   filter_ = std::make_unique<Filter>(*this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   gCompoundChildShapePairCallback = &PartsMeet;
   gCompoundCompoundChildShapePairCallback = &PartsMeet;
   filterVersion_ = settings_.filterVersion();
-  system_ = engine_.AddSystem(SystemPhase::FixedStep, [this] { Step(engine_.time().fixedDeltaTime); });
+  system_ =
+      engine_.AddSystem(SystemPhase::FixedStep, [this] { Step(engine_.time().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -164,9 +172,15 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
   bodies_.push_back(std::move(rec));
-  // Colliders below it may belong to it now.
-  resolveAll_ = true;
+  // Colliders on its object and below may belong to it now.
+  MarkForResolve(rb.transform());
   ++pendingResolve_;
+}
+
+void PhysicsWorld::MarkForResolve(Transform& t) {
+  for (auto& comp : t.gameObject().components())
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_) c->record_->needsResolve = true;
+  for (Transform* child : t.children()) MarkForResolve(*child);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -176,6 +190,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   for (ColliderRecord* c : b->members) {
     c->body = nullptr;
     c->childIndex = -1;
+    c->chain = ~c->chain;
     c->needsResolve = true;
     ++pendingResolve_;
   }
@@ -208,7 +223,11 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropStatic(*r);
   DropPairsOf(r->serial);
   c.record_ = nullptr;
-  std::erase_if(colliders_, [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
+  auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                         [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
+  if (it == colliders_.end()) return;
+  if (dispatching_) retired_.push_back(std::move(*it));
+  colliders_.erase(it);
 }
 
 void PhysicsWorld::DropPairsOf(uint64_t serial) {
@@ -218,15 +237,11 @@ void PhysicsWorld::DropPairsOf(uint64_t serial) {
 // ---- keeping Bullet in step with the scene ----
 
 void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
-  if (pendingResolve_ > 0 || resolveAll_ || b.shapeDirty) Sync();
+  if (pendingResolve_ > 0 || b.shapeDirty) Sync();
 }
 
 void PhysicsWorld::Sync() {
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
-  if (resolveAll_) {
-    for (auto& c : colliders_) c->needsResolve = true;
-    resolveAll_ = false;
-  }
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
     if (c->needsResolve) Resolve(*c);
@@ -234,7 +249,8 @@ void PhysicsWorld::Sync() {
   }
   for (auto& b : bodies_) {
     Transform& t = b->rb->transform();
-    if (!b->shapeDirty && ChainSignature(&t, nullptr) != b->chain && !Same(t.lossyScale(), b->scale))
+    if (!b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
+        !Same(t.lossyScale(), b->scale))
       b->shapeDirty = true;
     if (b->shapeDirty) {
       // Scale or parts changed: every solid part's pose relative to the body is read again.
@@ -274,19 +290,28 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
   if (body) {
-    auto at = std::lower_bound(body->members.begin(), body->members.end(), &c,
-                               [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
+    auto at = std::lower_bound(
+        body->members.begin(), body->members.end(), &c,
+        [](const ColliderRecord* x, const ColliderRecord* y) { return x->serial < y->serial; });
     body->members.insert(at, &c);
     body->shapeDirty = true;
   }
+}
+
+void PhysicsWorld::WarnPose(ColliderRecord& c) {
+  if (c.warnedPose) return;
+  c.warnedPose = true;
+  Debug::LogWarning(
+      "BoxCollider on '" + c.collider->gameObject().name +
+      "' has a position or rotation that is not a finite number; it stays where it was");
 }
 
 void PhysicsWorld::WarnSize(ColliderRecord& c) {
   Vector3 size = c.collider->shapeSize();
   if (IsUsableSize(size) || Same(size, c.warnedSize)) return;
   c.warnedSize = size;
-  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name + "' has size " + Describe(size) +
-                    "; using " + Describe(UsableSize(size)));
+  Debug::LogWarning("BoxCollider on '" + c.collider->gameObject().name + "' has size " +
+                    Describe(size) + "; using " + Describe(UsableSize(size)));
 }
 
 void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
@@ -306,7 +331,8 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   bool trigger = col.isTrigger;
   const Transform* stop = c.body ? &c.body->rb->transform() : nullptr;
   uint64_t chain = ChainSignature(&t, stop);
-  if (chain == c.chain && trigger == c.trigger && Same(center, c.center) && Same(size, c.size)) return;
+  if (chain == c.chain && trigger == c.trigger && Same(center, c.center) && Same(size, c.size))
+    return;
   if (chain != c.chain) {
     // Moved, or maybe moved to another parent: check which body it belongs to.
     BodyRecord* before = c.body;
@@ -322,12 +348,27 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   c.center = center;
   c.size = size;
   WarnSize(c);
+  Obb box = WorldBox(t, center, size);
+  if (!box.center.isFinite() || !Finite(t.rotation())) {
+    // Left where it was; the world never takes in a pose that is not a number.
+    WarnPose(c);
+    return;
+  }
+  c.half = box.half;
+  if (c.body) {
+    Transform& bt = c.body->rb->transform();
+    Quaternion inv = Quaternion::Inverse(bt.rotation());
+    c.localPosition = inv * (box.center - bt.position());
+    c.localRotation = (inv * t.rotation()).normalized();
+  } else {
+    c.box = box;  // a static box stays where it is until it is moved
+    c.aabb = box.aabb();
+  }
   if (trigger) {
     DropStatic(c);
     if (c.body && wasSolid) c.body->shapeDirty = true;
     return;
   }
-  Obb box = WorldBox(t, center, size);
   if (!c.shape || !Same(Vec(c.shape->getHalfExtentsWithMargin()), box.half)) {
     if (c.body) {
       RemoveBodyFromWorld(*c.body);  // its shape is about to change under it
@@ -337,10 +378,6 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
     c.shape = MakeBox(box.half, &c);
   }
   if (c.body) {
-    Transform& bt = c.body->rb->transform();
-    Quaternion inv = Quaternion::Inverse(bt.rotation());
-    c.localPosition = inv * (box.center - bt.position());
-    c.localRotation = (inv * t.rotation()).normalized();
     c.body->shapeDirty = true;
   } else {
     BuildStatic(c);
@@ -397,8 +434,9 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
       b.solids.push_back(m);
       b.layers |= 1u << (m->layer & 31);
     }
-  b.shapeCenter = Vector3::zero();
-  {
+  // A body whose parts all turned into triggers keeps the mass properties it had, so a
+  // smashed car still spins about its old centre.
+  if (!b.solids.empty()) {
     Vector3 sum;
     float volume = 0;
     for (ColliderRecord* s : b.solids) {
@@ -407,20 +445,23 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
       sum += s->localPosition * v;
       volume += v;
     }
-    if (volume > 0) b.shapeCenter = sum / volume;
+    b.shapeCenter = sum / volume;
   }
   if (!rb.customCenterOfMass_) rb.centerOfMass_ = b.shapeCenter;
   Vector3 com = rb.centerOfMass_;
   btCollisionShape* shape = nullptr;
-  bool plainBox = b.solids.size() == 1 && (b.solids[0]->localPosition - com).sqrMagnitude() < 1e-12f &&
+  bool plainBox = b.solids.size() == 1 &&
+                  (b.solids[0]->localPosition - com).sqrMagnitude() < 1e-12f &&
                   std::fabs(b.solids[0]->localRotation.w) > 1.0f - 1e-7f;
   if (plainBox) {
     b.compound.reset();
     shape = b.solids[0]->shape.get();
   } else {
-    b.compound = std::make_unique<btCompoundShape>(b.solids.size() > 1, static_cast<int>(b.solids.size()));
+    b.compound =
+        std::make_unique<btCompoundShape>(b.solids.size() > 1, static_cast<int>(b.solids.size()));
     for (ColliderRecord* s : b.solids)
-      b.compound->addChildShape(btTransform(Bt(s->localRotation), Bt(s->localPosition - com)), s->shape.get());
+      b.compound->addChildShape(btTransform(Bt(s->localRotation), Bt(s->localPosition - com)),
+                                s->shape.get());
     shape = b.compound.get();
   }
   if (!b.body) {
@@ -439,18 +480,28 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   UpdateMassProps(b);
   Transform& t = rb.transform();
   Quaternion rot = t.rotation();
-  btTransform pose(Bt(rot), Bt(t.position() + rot * com));
-  b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
+  Vector3 at = t.position();
+  if (at.isFinite() && Finite(rot)) {
+    btTransform pose(Bt(rot), Bt(at + rot * com));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+  } else {
+    rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name +
+                       "': ignored a pose that is not a finite number");
+    rot = Quat(b.body->getWorldTransform().getRotation());
+    at = Vec(b.body->getWorldTransform().getOrigin()) - rot * com;
+  }
   b.chain = ChainSignature(&t, nullptr);
   b.scale = t.lossyScale();
+  b.objectPosition = at;
+  b.objectRotation = rot;
   b.shapeDirty = false;
   AddBodyToWorld(b);
 }
 
 void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
   Rigidbody& rb = *b.rb;
-  if (!rb.customInertia_) {
+  if (!rb.customInertia_ && (!b.solids.empty() || !b.massKnown)) {
     Vector3 inertia{1, 1, 1};
     float volume = 0;
     for (ColliderRecord* s : b.solids) {
@@ -463,7 +514,8 @@ void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
       for (ColliderRecord* s : b.solids) {
         Vector3 h = Vec(s->shape->getHalfExtentsWithMargin());
         float mi = rb.mass_ * (8 * h.x * h.y * h.z) / volume;
-        Vector3 d3{mi / 3 * (h.y * h.y + h.z * h.z), mi / 3 * (h.x * h.x + h.z * h.z), mi / 3 * (h.x * h.x + h.y * h.y)};
+        Vector3 d3{mi / 3 * (h.y * h.y + h.z * h.z), mi / 3 * (h.x * h.x + h.z * h.z),
+                   mi / 3 * (h.x * h.x + h.y * h.y)};
         Vector3 axes[3] = {s->localRotation * Vector3::right(), s->localRotation * Vector3::up(),
                            s->localRotation * Vector3::forward()};
         Vector3 d = s->localPosition - b.shapeCenter;
@@ -478,6 +530,7 @@ void PhysicsWorld::UpdateMassProps(BodyRecord& b) {
       inertia = {std::max(m[0][0], 1e-7f), std::max(m[1][1], 1e-7f), std::max(m[2][2], 1e-7f)};
     }
     rb.inertiaTensor_ = inertia;
+    b.massKnown = true;
   }
   btRigidBody& body = *b.body;
   b.kinematic = rb.isKinematic;
@@ -526,7 +579,8 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
     if (pos.isFinite() && Finite(rot)) {
       pose = btTransform(Bt(rot), Bt(pos + rot * com));
     } else {
-      rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name + "': ignored a pose that is not a finite number");
+      rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name +
+                         "': ignored a pose that is not a finite number");
     }
   }
   b.kinematicMove = false;
@@ -570,7 +624,8 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
   v = Vector3::Scale(v, b.linearFactor);
   w = Vector3::Scale(w, b.angularFactor);
   if (!v.isFinite() || !w.isFinite()) {
-    rb.WarnOnce(16, "Rigidbody on '" + rb.gameObject().name + "': velocity is not a finite number; stopping it");
+    rb.WarnOnce(16, "Rigidbody on '" + rb.gameObject().name +
+                        "': velocity is not a finite number; stopping it");
     v = w = Vector3::zero();
   }
   body.setLinearVelocity(Bt(v));
@@ -590,6 +645,8 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     b.velocityIn = rb.velocity_;
     b.angularIn = rb.angularVelocity_;
     if (b.kinematicMove) t.SetPositionAndRotation(b.movePosition, b.moveRotation);
+    b.objectPosition = t.position();
+    b.objectRotation = t.rotation();
     b.chain = ChainSignature(&t, nullptr);
     return;
   }
@@ -609,8 +666,9 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   if (wf.sqrMagnitude() > maxW * maxW) wf = wf.normalized() * maxW;
   if (!Same(vf, v) || !Same(wf, w)) fix = true;
   if (!pos.isFinite() || !Finite(rot) || !vf.isFinite() || !wf.isFinite()) {
-    rb.WarnOnce(32, "Rigidbody on '" + rb.gameObject().name + "': the step gave a pose that is not a finite number; "
-                "keeping the last one");
+    rb.WarnOnce(32, "Rigidbody on '" + rb.gameObject().name +
+                        "': the step gave a pose that is not a finite number; "
+                        "keeping the last one");
     pos = b.hold;
     rot = t.rotation();
     vf = wf = Vector3::zero();
@@ -624,7 +682,9 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   }
   rb.velocity_ = vf;
   rb.angularVelocity_ = wf;
-  t.SetPositionAndRotation(pos - rot * com, rot);
+  b.objectPosition = pos - rot * com;
+  b.objectRotation = rot;
+  t.SetPositionAndRotation(b.objectPosition, rot);
   b.chain = ChainSignature(&t, nullptr);
 }
 

@@ -1,10 +1,9 @@
-// The Bullet world behind the physics API, one per engine. Bodies and colliders join it in
-// OnEnable and leave in OnDisable; each fixed step it takes the poses game code set, steps,
-// writes the poses back and calls the contact and trigger callbacks.
-// Only the physics sources include this header (it brings in Bullet).
+// The Bullet world behind the physics API, one per engine (engine.GetService<PhysicsWorld>(),
+// made when the first body or collider joins). Bodies and colliders join it in OnEnable and
+// leave in OnDisable; each fixed step it takes the poses game code set, steps, writes the
+// poses back and calls the contact and trigger callbacks. Bullet stays behind this header:
+// its types are only named here.
 #pragma once
-
-#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,62 +12,18 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/physics_geometry.h"
 #include "platform/physics_settings.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
 
 namespace engine {
 
 namespace physics_detail {
-
-// Tells the world's Bullet objects apart through their user index.
-enum ObjectKind : int { kBodyObject = 1, kStaticObject = 2 };
-
-struct ColliderRecord {
-  Collider* collider = nullptr;
-  uint64_t serial = 0;  // registration order: the order callbacks are made in
-  BodyRecord* body = nullptr;
-  bool needsResolve = true;  // attachment to a body not worked out yet
-  // What the world last built from the collider.
-  bool trigger = false;
-  Vector3 center, size{1, 1, 1};
-  int layer = 0;
-  uint64_t chain = 0;  // transform chain signature (up to the body, or to the root)
-  Vector3 warnedSize{1, 1, 1};
-  // Solid colliders: their Bullet shape; on a body they are a part of its shape.
-  std::unique_ptr<btBoxShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // static solid colliders
-  int childIndex = -1;
-  // Pose relative to the body's object frame (unscaled), for colliders on a body.
-  Vector3 localPosition;
-  Quaternion localRotation;
-  // The world box this step (triggers and their partners).
-  Obb box;
-  Bounds aabb;
-};
-
-struct BodyRecord {
-  Rigidbody* rb = nullptr;
-  uint64_t serial = 0;
-  std::vector<ColliderRecord*> members;  // by serial
-  std::vector<ColliderRecord*> solids;   // by child index
-  std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  bool shapeDirty = true;
-  bool kinematic = false;
-  bool inWorld = false;
-  uint64_t chain = 0;  // signature after the world last wrote the pose
-  Vector3 scale{1, 1, 1};
-  uint32_t layers = 0;  // layers of its solid parts
-  Vector3 shapeCenter;  // centre of the solid parts by volume (local)
-  Vector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
-  // Velocities going into the solver this step, for the relative velocity of contacts.
-  Vector3 velocityIn, angularIn;
-  Vector3 hold;  // centre of mass before the step, for frozen position axes
-  // A kinematic move requested through MovePosition/MoveRotation, written back after the step.
-  bool kinematicMove = false;
-  Vector3 movePosition;
-  Quaternion moveRotation;
-};
 
 // One contact point between two colliders; the normal points from b towards a.
 struct ContactRec {
@@ -77,6 +32,7 @@ struct ContactRec {
   Collider* cb = nullptr;
   Vector3 point, normal;
   float separation = 0, impulse = 0;
+  int order = 0;
 };
 
 // Two colliders touching (or a trigger overlapping a solid) during a step.
@@ -87,8 +43,6 @@ struct PairRec {
   Collider* cb = nullptr;
   int first = 0, count = 0;  // its points in the step's contact list
 };
-
-uint64_t ChainSignature(const Transform* from, const Transform* stopAt);
 
 }  // namespace physics_detail
 
@@ -114,13 +68,13 @@ class PhysicsWorld : public Service {
   void ForEachCollider(F&& fn) const {
     for (auto& c : colliders_) fn(*c);
   }
-  btDiscreteDynamicsWorld& bullet() { return *world_; }
   int stepCount() const { return steps_; }
 
  private:
   class Filter;
 
   void Resolve(physics_detail::ColliderRecord& c);
+  void MarkForResolve(Transform& t);
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
   void BuildStatic(physics_detail::ColliderRecord& c);
@@ -137,8 +91,10 @@ class PhysicsWorld : public Service {
   void GatherTriggers(std::vector<physics_detail::PairRec>& out);
   void Dispatch(std::vector<physics_detail::PairRec>& current);
   void DropPairsOf(uint64_t serial);
+  const std::vector<Ref<Behaviour>>& ReceiversOf(Collider& c);
   physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
   void WarnSize(physics_detail::ColliderRecord& c);
+  void WarnPose(physics_detail::ColliderRecord& c);
 
   Engine& engine_;
   physics_detail::PhysicsSettings& settings_;
@@ -146,7 +102,6 @@ class PhysicsWorld : public Service {
   int steps_ = 0;
   uint64_t nextSerial_ = 1;
   uint64_t filterVersion_ = 0;
-  bool resolveAll_ = false;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -157,9 +112,14 @@ class PhysicsWorld : public Service {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders_;  // by serial
   std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;         // by serial
-  std::vector<physics_detail::PairRec> pairs_;  // touching last step, sorted
+  std::vector<physics_detail::PairRec> pairs_;        // touching last step, sorted
   std::vector<physics_detail::ContactRec> contacts_;  // this step's points
   int pendingResolve_ = 0;
+  std::vector<Ref<Behaviour>> spareReceivers_;
+  std::vector<physics_detail::ColliderRecord*> sweep_, openTriggers_, openSolids_;
+  Collision scratch_;
+  bool dispatching_ = false;
+  std::vector<std::unique_ptr<physics_detail::ColliderRecord>> retired_;
 };
 
 }  // namespace engine

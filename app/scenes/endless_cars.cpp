@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/scenes/endless_scene.h"
+#include "endless/lens_flare.h"
 #include "endless/player_control.h"
 #include "endless/player_fx.h"
-#include "endless/lens_flare.h"
 #include "endless/traffic_car.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
@@ -15,10 +15,12 @@ using namespace engine;
 
 namespace content::endless {
 
-float LaneX(int lane) { return (lane - (kLaneCount - 1) / 2.0f) * kLaneWidth; }
+float LaneX(int lane) {
+  return (lane - (kLaneCount - 1) / 2.0f) * kLaneWidth;
+}
 
-GameObject& Shape(GameObject& parent, const std::string& name, Vector3 localPosition, Vector3 scale, Color color,
-                  int primitive) {
+GameObject& Shape(GameObject& parent, const std::string& name, Vector3 localPosition, Vector3 scale,
+                  Color color, int primitive) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
   go.transform().SetLocalPosition(localPosition);
@@ -53,19 +55,23 @@ constexpr Vector3 kCarBody{1.9f, 1.3f, 4.4f};
 
 void Wheels(GameObject& root, std::vector<Ref<Transform>>& out, float halfWidth, float axle) {
   // Front wheels first: they are the steered pair.
-  const Vector3 places[4] = {{-halfWidth, 0.35f, axle}, {halfWidth, 0.35f, axle}, {-halfWidth, 0.35f, -axle},
+  const Vector3 places[4] = {{-halfWidth, 0.35f, axle},
+                             {halfWidth, 0.35f, axle},
+                             {-halfWidth, 0.35f, -axle},
                              {halfWidth, 0.35f, -axle}};
   for (int i = 0; i < 4; ++i) {
     GameObject& pivot = GameObject::Create("Wheel" + std::to_string(i));
     pivot.transform().SetParent(&root.transform(), false);
     pivot.transform().SetLocalPosition(places[i]);
-    GameObject& tyre = Shape(pivot, "Tyre", Vector3::zero(), {0.7f, 0.3f, 0.7f}, {0.08f, 0.08f, 0.08f, 1}, 1);
+    GameObject& tyre =
+        Shape(pivot, "Tyre", Vector3::zero(), {0.7f, 0.3f, 0.7f}, {0.08f, 0.08f, 0.08f, 1}, 1);
     tyre.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     out.push_back(&pivot.transform());
   }
 }
 
-ParticleSystem& Particles(GameObject& parent, const std::string& name, Vector3 at, Color color, float rate) {
+ParticleSystem& Particles(GameObject& parent, const std::string& name, Vector3 at, Color color,
+                          float rate) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
   go.transform().SetLocalPosition(at);
@@ -112,50 +118,53 @@ Prefab PickupEffect() {
 
 Prefab PlayerCar(int index) {
   const CarLook look = kCars[index];
-  return Prefab{look.name, [look](GameObject& root) {
-                  root.tag = "Player";
-                  auto& body = root.AddComponent<Rigidbody>();
-                  body.SetMass(1200);
-                  // The car glides on its lanes: no road contact, so no friction to fight.
-                  body.useGravity = false;
-                  // Lets the car roll out once the run is over and nothing pushes it any more.
-                  body.drag = 0.4f;
-                  body.constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotationX |
-                                     RigidbodyConstraints::FreezeRotationZ;
-                  auto& box = root.AddComponent<BoxCollider>();
-                  box.size = kCarBody;
-                  box.center = {0, kCarBody.y / 2, 0};
+  return Prefab{
+      look.name, [look](GameObject& root) {
+        root.tag = "Player";
+        auto& body = root.AddComponent<Rigidbody>();
+        body.SetMass(1200);
+        // The car glides on its lanes: no road contact, so no friction to fight.
+        body.useGravity = false;
+        // Lets the car roll out once the run is over and nothing pushes it any more.
+        body.drag = 0.4f;
+        body.constraints = RigidbodyConstraints::FreezePositionY |
+                           RigidbodyConstraints::FreezeRotationX |
+                           RigidbodyConstraints::FreezeRotationZ;
+        auto& box = root.AddComponent<BoxCollider>();
+        box.size = kCarBody;
+        box.center = {0, kCarBody.y / 2, 0};
 
-                  Shape(root, "Body", {0, 0.55f, 0}, {1.9f, 0.6f, 4.4f}, look.paint);
-                  Shape(root, "Cabin", {0, 1.05f, -0.3f}, {1.6f, 0.5f, 2.2f}, {0.1f, 0.12f, 0.16f, 1});
-                  Shape(root, "Spoiler", {0, 1.0f, -2.1f}, {1.8f, 0.08f, 0.3f}, look.paint);
+        Shape(root, "Body", {0, 0.55f, 0}, {1.9f, 0.6f, 4.4f}, look.paint);
+        Shape(root, "Cabin", {0, 1.05f, -0.3f}, {1.6f, 0.5f, 2.2f}, {0.1f, 0.12f, 0.16f, 1});
+        Shape(root, "Spoiler", {0, 1.0f, -2.1f}, {1.8f, 0.08f, 0.3f}, look.paint);
 
-                  auto& engineSound = root.AddComponent<AudioSource>();
-                  engineSound.clip = MakeClip("engine_loop", "", 2.0f);
-                  engineSound.loop = true;
-                  engineSound.playOnAwake = true;
-                  engineSound.volume = 0.6f;
+        auto& engineSound = root.AddComponent<AudioSource>();
+        engineSound.clip = MakeClip("engine_loop", "", 2.0f);
+        engineSound.loop = true;
+        engineSound.playOnAwake = true;
+        engineSound.volume = 0.6f;
 
-                  auto& fx = root.AddComponent<PlayerFx>();
-                  fx.magnetActiveFx = &Particles(root, "MagnetFx", {0, 0.8f, 0}, {0.4f, 0.6f, 1, 1}, 30);
-                  ParticleSystem& boost = Particles(root, "BoostFx", {0, 0.5f, -2.4f}, {0.3f, 0.8f, 1, 1}, 80);
-                  auto& whoosh = boost.gameObject().AddComponent<AudioSource>();
-                  whoosh.clip = MakeClip("booster_loop", "", 1.5f);
-                  whoosh.loop = true;
-                  fx.boostActiveFx = &boost;
-                  fx.trafficHitExplosionEffect = ExplosionEffect();
+        auto& fx = root.AddComponent<PlayerFx>();
+        fx.magnetActiveFx = &Particles(root, "MagnetFx", {0, 0.8f, 0}, {0.4f, 0.6f, 1, 1}, 30);
+        ParticleSystem& boost =
+            Particles(root, "BoostFx", {0, 0.5f, -2.4f}, {0.3f, 0.8f, 1, 1}, 80);
+        auto& whoosh = boost.gameObject().AddComponent<AudioSource>();
+        whoosh.clip = MakeClip("booster_loop", "", 1.5f);
+        whoosh.loop = true;
+        fx.boostActiveFx = &boost;
+        fx.trafficHitExplosionEffect = ExplosionEffect();
 
-                  auto& control = root.AddComponent<PlayerControl>();
-                  control.topSpeed = look.topSpeed;
-                  control.topSpeedDuringBoost = look.boostSpeed;
-                  control.acceleration = look.acceleration;
-                  control.deceleration = 90;
-                  Wheels(root, control.wheels, 0.95f, 1.35f);
-                  control.hitSfx = {MakeClip("smash_1", "", 0.8f), MakeClip("smash_2", "", 0.8f),
-                                    MakeClip("smash_3", "", 0.8f)};
-                  control.boosterHitSfx = MakeClip("crash", "", 0.9f);
-                  control.skidSound = MakeClip("skid", "", 0.5f);
-                }};
+        auto& control = root.AddComponent<PlayerControl>();
+        control.topSpeed = look.topSpeed;
+        control.topSpeedDuringBoost = look.boostSpeed;
+        control.acceleration = look.acceleration;
+        control.deceleration = 90;
+        Wheels(root, control.wheels, 0.95f, 1.35f);
+        control.hitSfx = {MakeClip("smash_1", "", 0.8f), MakeClip("smash_2", "", 0.8f),
+                          MakeClip("smash_3", "", 0.8f)};
+        control.boosterHitSfx = MakeClip("crash", "", 0.9f);
+        control.skidSound = MakeClip("skid", "", 0.5f);
+      }};
 }
 
 namespace {
@@ -176,7 +185,8 @@ constexpr std::array<TrafficLook, 4> kTraffic{{
 }};
 
 // Only lamps the player sees from behind carry a flare.
-Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity, bool flare = true) {
+Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity,
+            bool flare = true) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&root.transform(), false);
   go.transform().SetLocalPosition(at);
@@ -197,34 +207,36 @@ Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, 
 std::vector<TrafficTemplate> TrafficTemplates() {
   std::vector<TrafficTemplate> out;
   for (const TrafficLook& look : kTraffic) {
-    Prefab prefab{look.name, [look](GameObject& root) {
-                    root.tag = "Traffic";
-                    // Behind the start: the pool places each copy on its first frame.
-                    root.transform().SetPosition({0, 0, -100});
-                    auto& body = root.AddComponent<Rigidbody>();
-                    body.SetMass(1500);
-                    auto& box = root.AddComponent<BoxCollider>();
-                    box.size = look.size;
-                    box.center = {0, look.size.y / 2, 0};
-                    Shape(root, "Body", {0, look.size.y * 0.45f, 0}, {look.size.x, look.size.y * 0.7f, look.size.z},
-                          look.paint);
-                    Shape(root, "Roof", {0, look.size.y * 0.9f, -look.size.z * 0.1f},
-                          {look.size.x * 0.9f, look.size.y * 0.2f, look.size.z * 0.6f}, {0.12f, 0.12f, 0.15f, 1});
-                    auto& car = root.AddComponent<Zt_TrafficCar>();
-                    car.layer = 1 << kTrafficLayer;
-                    car.maximumSpeed = look.maximumSpeed;
-                    car.bodyCollider = &box;
-                    float hx = look.size.x / 2 - 0.2f, hz = look.size.z / 2;
-                    car.headLights = {&Lamp(root, "HeadL", {-hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false),
-                                      &Lamp(root, "HeadR", {hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false)};
-                    car.brakeLights = {&Lamp(root, "BrakeL", {-hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0),
-                                       &Lamp(root, "BrakeR", {hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0)};
-                    car.signalLights = {&Lamp(root, "SignalL", {-hx - 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0),
-                                        &Lamp(root, "SignalR", {hx + 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0)};
-                    std::vector<Ref<Transform>> wheels;
-                    Wheels(root, wheels, look.size.x / 2, look.size.z / 2 - 0.9f);
-                    car.wheelModels = wheels;
-                  }};
+    Prefab prefab{
+        look.name, [look](GameObject& root) {
+          root.tag = "Traffic";
+          // Behind the start: the pool places each copy on its first frame.
+          root.transform().SetPosition({0, 0, -100});
+          auto& body = root.AddComponent<Rigidbody>();
+          body.SetMass(1500);
+          auto& box = root.AddComponent<BoxCollider>();
+          box.size = look.size;
+          box.center = {0, look.size.y / 2, 0};
+          Shape(root, "Body", {0, look.size.y * 0.45f, 0},
+                {look.size.x, look.size.y * 0.7f, look.size.z}, look.paint);
+          Shape(root, "Roof", {0, look.size.y * 0.9f, -look.size.z * 0.1f},
+                {look.size.x * 0.9f, look.size.y * 0.2f, look.size.z * 0.6f},
+                {0.12f, 0.12f, 0.15f, 1});
+          auto& car = root.AddComponent<Zt_TrafficCar>();
+          car.layer = 1 << kTrafficLayer;
+          car.maximumSpeed = look.maximumSpeed;
+          car.bodyCollider = &box;
+          float hx = look.size.x / 2 - 0.2f, hz = look.size.z / 2;
+          car.headLights = {&Lamp(root, "HeadL", {-hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false),
+                            &Lamp(root, "HeadR", {hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false)};
+          car.brakeLights = {&Lamp(root, "BrakeL", {-hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0),
+                             &Lamp(root, "BrakeR", {hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0)};
+          car.signalLights = {&Lamp(root, "SignalL", {-hx - 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0),
+                              &Lamp(root, "SignalR", {hx + 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0)};
+          std::vector<Ref<Transform>> wheels;
+          Wheels(root, wheels, look.size.x / 2, look.size.z / 2 - 0.9f);
+          car.wheelModels = wheels;
+        }};
     out.push_back({prefab, look.copies});
   }
   return out;

@@ -64,11 +64,14 @@ GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const
   TriggerBox(go, {1.6f, 2.0f, 1.6f}, {0, 0.4f, 0});
   switch (spec.type) {
     case PickupType::Coin: {
-      GameObject& coin = Shape(go, "Coin", {0, 0.4f, 0}, {0.8f, 0.08f, 0.8f}, {1, 0.8f, 0.1f, 1}, 1);
+      GameObject& coin =
+          Shape(go, "Coin", {0, 0.4f, 0}, {0.8f, 0.08f, 0.8f}, {1, 0.8f, 0.1f, 1}, 1);
       coin.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
       break;
     }
-    case PickupType::BOLT: Shape(go, "Bolt", {0, 0.4f, 0}, {0.35f, 0.9f, 0.35f}, {0.55f, 0.6f, 0.7f, 1}, 1); break;
+    case PickupType::BOLT:
+      Shape(go, "Bolt", {0, 0.4f, 0}, {0.35f, 0.9f, 0.35f}, {0.55f, 0.6f, 0.7f, 1}, 1);
+      break;
     case PickupType::MAGNET:
       Shape(go, "MagnetL", {-0.25f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0.85f, 0.1f, 0.1f, 1});
       Shape(go, "MagnetR", {0.25f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0.85f, 0.1f, 0.1f, 1});
@@ -104,52 +107,57 @@ constexpr PickupSpec kHealth{PickupType::Health, 1, false, 0, false};
 }  // namespace
 
 Prefab RoadPatch(int index, int envType) {
-  return Prefab{"Patch" + std::to_string(index), [index, envType](GameObject& root) {
-                  const EnvLook env = kEnvironments[envType];
-                  const float half = kPatchLength / 2;
-                  float roadWidth = kLaneCount * kLaneWidth + 2;
-                  Shape(root, "Road", {0, -0.1f, half}, {roadWidth, 0.2f, kPatchLength}, {0.18f, 0.18f, 0.2f, 1});
-                  for (int lane = 1; lane < kLaneCount; ++lane)
-                    for (int dash = 0; dash < 5; ++dash)
-                      Shape(root, "Marking", {LaneX(lane) - kLaneWidth / 2, 0.01f, dash * 20.0f + 5},
-                            {0.15f, 0.02f, 6}, {0.92f, 0.92f, 0.92f, 1});
-                  for (float side : {-1.0f, 1.0f}) {
-                    Shape(root, "Shoulder", {side * (roadWidth / 2 + 0.3f), 0.1f, half}, {0.6f, 0.4f, kPatchLength},
-                          {0.8f, 0.8f, 0.8f, 1});
-                    Shape(root, "Ground", {side * (roadWidth / 2 + 40.6f), -0.15f, half}, {80, 0.1f, kPatchLength},
-                          env.ground);
-                  }
-                  Lcg rng{static_cast<unsigned>(index * 7919 + 17)};
-                  for (int i = 0; i < 6; ++i) {
-                    float side = (i % 2) ? 1.0f : -1.0f;
-                    float h = env.sceneryHeight * (0.6f + rng.Next(80) / 100.0f);
-                    float x = side * (roadWidth / 2 + 6 + rng.Next(25));
-                    Shape(root, "Scenery", {x, h / 2, 8 + i * 16.0f + rng.Next(5)}, {4, h, 4}, env.scenery);
-                  }
+  return Prefab{
+      "Patch" + std::to_string(index), [index, envType](GameObject& root) {
+        const EnvLook env = kEnvironments[envType];
+        const float half = kPatchLength / 2;
+        float roadWidth = kLaneCount * kLaneWidth + 2;
+        Shape(root, "Road", {0, -0.1f, half}, {roadWidth, 0.2f, kPatchLength},
+              {0.18f, 0.18f, 0.2f, 1});
+        for (int lane = 1; lane < kLaneCount; ++lane)
+          for (int dash = 0; dash < 4; ++dash)
+            Shape(root, "Marking", {LaneX(lane) - kLaneWidth / 2, 0.01f, dash * 25.0f + 6},
+                  {0.15f, 0.02f, 8}, {0.92f, 0.92f, 0.92f, 1});
+        for (float side : {-1.0f, 1.0f}) {
+          Shape(root, "Shoulder", {side * (roadWidth / 2 + 0.3f), 0.1f, half},
+                {0.6f, 0.4f, kPatchLength}, {0.8f, 0.8f, 0.8f, 1});
+          Shape(root, "Ground", {side * (roadWidth / 2 + 40.6f), -0.15f, half},
+                {80, 0.1f, kPatchLength}, env.ground);
+        }
+        Lcg rng{static_cast<unsigned>(index * 7919 + 17)};
+        for (int i = 0; i < 6; ++i) {
+          float side = (i % 2) ? 1.0f : -1.0f;
+          float h = env.sceneryHeight * (0.6f + rng.Next(80) / 100.0f);
+          float x = side * (roadWidth / 2 + 6 + rng.Next(25));
+          Shape(root, "Scenery", {x, h / 2, 8 + i * 16.0f + rng.Next(5)}, {4, h, 4}, env.scenery);
+        }
 
-                  // The car leaving this box moves the rearmost patch to the front.
-                  GameObject& end = GameObject::Create("PatchEnd");
-                  end.transform().SetParent(&root.transform(), false);
-                  end.transform().SetLocalPosition({0, 1, kPatchLength});
-                  TriggerBox(end, {roadWidth + 4, 6, 1});
-                  end.AddComponent<PatchEndTrigger>();
+        // The car leaving this box moves the rearmost patch to the front.
+        GameObject& end = GameObject::Create("PatchEnd");
+        end.transform().SetParent(&root.transform(), false);
+        end.transform().SetLocalPosition({0, 1, kPatchLength});
+        TriggerBox(end, {roadWidth + 4, 6, 1});
+        end.AddComponent<PatchEndTrigger>();
 
-                  // A row of coins, and one special item on most patches, in lanes drawn per
-                  // patch. Every pickup is a trigger the physics tests each step: few and
-                  // respawning rather than many.
-                  {
-                    int lane = rng.Next(kLaneCount);
-                    float z0 = 20 + rng.Next(30);
-                    for (int c = 0; c < 6; ++c)
-                      Pickup(root, "Coin", {LaneX(lane), 0.2f, z0 + c * 3.0f}, kCoin);
-                  }
-                  int special = index % 5;
-                  int lane = rng.Next(kLaneCount);
-                  Vector3 at{LaneX(lane), 0.2f, 88};
-                  if (special == 1 || special == 3) Pickup(root, "Bolt", at, kBolt);
-                  else if (special == 2) Pickup(root, "Magnet", at, kMagnet);
-                  else if (special == 4) Pickup(root, "Health", at, kHealth);
-                }};
+        // Two rows of coins, and one special item on most patches, in lanes drawn per
+        // patch. Every pickup is a trigger the physics tests each step: rows that respawn
+        // rather than many more.
+        for (int r = 0; r < 2; ++r) {
+          int lane = rng.Next(kLaneCount);
+          float z0 = 10 + r * 40.0f + rng.Next(15);
+          for (int c = 0; c < 6; ++c)
+            Pickup(root, "Coin", {LaneX(lane), 0.2f, z0 + c * 3.0f}, kCoin);
+        }
+        int special = index % 5;
+        int lane = rng.Next(kLaneCount);
+        Vector3 at{LaneX(lane), 0.2f, 88};
+        if (special == 1 || special == 3)
+          Pickup(root, "Bolt", at, kBolt);
+        else if (special == 2)
+          Pickup(root, "Magnet", at, kMagnet);
+        else if (special == 4)
+          Pickup(root, "Health", at, kHealth);
+      }};
 }
 
 Prefab CheckpointGate() {

@@ -8,8 +8,8 @@
 
 #include "endless/autopilot.h"
 #include "endless/control_source.h"
-#include "endless/fog_changer.h"
 #include "endless/environment_regenerator.h"
+#include "endless/fog_changer.h"
 #include "endless/gameplay_controller.h"
 #include "endless/input_manager.h"
 #include "endless/lane_manager.h"
@@ -42,8 +42,9 @@ GameObject& Child(GameObject& parent, const std::string& name) {
   return go;
 }
 
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
-            Vector2 anchor, int fontSize = 28, TextAnchor align = TextAnchor::MiddleCenter) {
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos,
+            Vector2 size, Vector2 anchor, int fontSize = 28,
+            TextAnchor align = TextAnchor::MiddleCenter) {
   GameObject& go = Child(parent, name);
   UI::Rect(go, pos, size, anchor);
   auto& label = go.AddComponent<Text>();
@@ -54,7 +55,8 @@ Text& Label(GameObject& parent, const std::string& name, const std::string& text
   return label;
 }
 
-Image& Panel(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor, Color color) {
+Image& Panel(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor,
+             Color color) {
   GameObject& go = Child(parent, name);
   UI::Rect(go, pos, size, anchor);
   auto& image = go.AddComponent<Image>();
@@ -62,7 +64,8 @@ Image& Panel(GameObject& parent, const std::string& name, Vector2 pos, Vector2 s
   return image;
 }
 
-Image& Bar(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor, Color fill) {
+Image& Bar(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor,
+           Color fill) {
   Image& back = Panel(parent, name + "Back", pos, size, anchor, {0, 0, 0, 0.45f});
   back.raycastTarget = false;
   Image& bar = Panel(back.gameObject(), name, {0, 0}, size, {0.5f, 0.5f}, fill);
@@ -73,8 +76,8 @@ Image& Bar(GameObject& parent, const std::string& name, Vector2 pos, Vector2 siz
 }
 
 // A button object named after the handler it calls, so input scripts can click it.
-Button& ButtonNamed(GameObject& parent, const std::string& name, const std::string& caption, Vector2 pos,
-                    Vector2 size, Vector2 anchor, std::function<void()> onClick) {
+Button& ButtonNamed(GameObject& parent, const std::string& name, const std::string& caption,
+                    Vector2 pos, Vector2 size, Vector2 anchor, std::function<void()> onClick) {
   Image& face = Panel(parent, name, pos, size, anchor, {0.12f, 0.45f, 0.85f, 0.95f});
   auto& button = face.gameObject().AddComponent<Button>();
   button.onClick.AddListener(std::move(onClick));
@@ -108,33 +111,39 @@ void BuildScreens(GameplayController& controller) {
   const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
   Label(hud, "TimeCaption", "TIME", {0, -30}, {200, 30}, top, 22);
   controller.gameplayTimerText = &Label(hud, "TimeText", "15", {0, -65}, {200, 44}, top, 40);
-  controller.gameplayTimerFillbar = &Bar(hud, "TimeBar", {0, -100}, {360, 14}, top, {0.2f, 0.85f, 0.35f, 1});
+  controller.gameplayTimerFillbar =
+      &Bar(hud, "TimeBar", {0, -100}, {360, 14}, top, {0.2f, 0.85f, 0.35f, 1});
   Label(hud, "CoinsCaption", "COINS", {110, -30}, {200, 30}, topLeft, 22);
   controller.collectedCoinsText = &Label(hud, "CoinsText", "0", {110, -65}, {200, 44}, topLeft, 36);
   Label(hud, "HitsCaption", "HITS LEFT", {110, -110}, {200, 30}, topLeft, 22);
   controller.allowedHitsText = &Label(hud, "HitsText", "3", {110, -145}, {200, 44}, topLeft, 36);
-  controller.totalDistanceCoveredText = &Label(hud, "DistanceText", "0 m", {-150, -65}, {260, 44}, topRight, 32);
-  controller.playerSpeedText = &Label(hud, "SpeedText", "0 KMPH", {-150, -110}, {260, 40}, topRight, 28);
+  controller.totalDistanceCoveredText =
+      &Label(hud, "DistanceText", "0 m", {-150, -65}, {260, 44}, topRight, 32);
+  controller.playerSpeedText =
+      &Label(hud, "SpeedText", "0 KMPH", {-150, -110}, {260, 40}, topRight, 28);
   Label(hud, "BoosterCaption", "BOOST", {-150, -150}, {260, 26}, topRight, 20);
-  controller.boosterLifeFillbar = &Bar(hud, "BoosterBar", {-150, -175}, {220, 12}, topRight, {0.3f, 0.8f, 1, 1});
+  controller.boosterLifeFillbar =
+      &Bar(hud, "BoosterBar", {-150, -175}, {220, 12}, topRight, {0.3f, 0.8f, 1, 1});
   Label(hud, "MagnetCaption", "MAGNET", {-150, -200}, {260, 26}, topRight, 20);
-  controller.magnetLifeFillbar = &Bar(hud, "MagnetBar", {-150, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
+  controller.magnetLifeFillbar =
+      &Bar(hud, "MagnetBar", {-150, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
   controller.boltsCollectedIndicators.clear();
   for (int i = 0; i < 3; ++i) {
-    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-220 + i * 50.0f, -265}, {36, 36}, topRight,
-                        {0.75f, 0.8f, 0.9f, 1});
+    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-220 + i * 50.0f, -265}, {36, 36},
+                        topRight, {0.75f, 0.8f, 0.9f, 1});
     bolt.raycastTarget = false;
     bolt.gameObject().SetActive(false);
     controller.boltsCollectedIndicators.push_back(&bolt);
   }
-  ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight, call(&GameplayController::PauseGame));
+  ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight,
+              call(&GameplayController::PauseGame));
   // Touch lane controls: they raise the virtual buttons the input manager reads.
   ButtonNamed(hud, "LEFT", "<", {120, 110}, {180, 160}, bottomLeft, [] { Tap("LEFT"); });
   ButtonNamed(hud, "RIGHT", ">", {-120, 110}, {180, 160}, bottomRight, [] { Tap("RIGHT"); });
 
   // Pause screen.
-  Image& pause = Panel(canvasObject, "PauseScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
-                       {0, 0, 0, 0.7f});
+  Image& pause = Panel(canvasObject, "PauseScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
+                       {0.5f, 0.5f}, {0, 0, 0, 0.7f});
   Label(pause.gameObject(), "Title", "PAUSED", {0, 180}, {600, 80}, {0.5f, 0.5f}, 64);
   ButtonNamed(pause.gameObject(), "ResumeGame", "RESUME", {0, 40}, {320, 80}, {0.5f, 0.5f},
               call(&GameplayController::ResumeGame));
@@ -146,8 +155,8 @@ void BuildScreens(GameplayController& controller) {
   controller.gamePauseScreen = &pause.gameObject();
 
   // End-of-run screen.
-  Image& end = Panel(canvasObject, "GameEndScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
-                     {0.05f, 0.05f, 0.1f, 0.8f});
+  Image& end = Panel(canvasObject, "GameEndScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
+                     {0.5f, 0.5f}, {0.05f, 0.05f, 0.1f, 0.8f});
   Label(end.gameObject(), "Title", "RUN OVER", {0, 180}, {700, 90}, {0.5f, 0.5f}, 72);
   ButtonNamed(end.gameObject(), "RestartGame", "PLAY AGAIN", {0, -20}, {360, 80}, {0.5f, 0.5f},
               call(&GameplayController::RestartGame));
@@ -157,8 +166,8 @@ void BuildScreens(GameplayController& controller) {
   controller.gameEndScreen = &end.gameObject();
 
   // Loading overlay.
-  Image& loading = Panel(canvasObject, "LoadingScreen", {0, 0}, {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f},
-                         {0, 0, 0, 1});
+  Image& loading = Panel(canvasObject, "LoadingScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
+                         {0.5f, 0.5f}, {0, 0, 0, 1});
   Label(loading.gameObject(), "Title", "LOADING...", {0, 0}, {600, 80}, {0.5f, 0.5f}, 48);
   loading.gameObject().SetActive(false);
   controller.loadingScreen = &loading.gameObject();
@@ -185,8 +194,8 @@ constexpr std::array<LightingSet, 4> kLightingSets{{
 // The environment of each treadmill patch, in order along the road: every type appears, and
 // a zone at the first patch of each stretch switches the lighting.
 constexpr std::array<EnvPatchType, kPatchCount> kPatchEnvironments{
-    EnvPatchType::City,      EnvPatchType::City,      EnvPatchType::Jungle, EnvPatchType::Jungle,
-    EnvPatchType::Bridge,    EnvPatchType::NewDesert, EnvPatchType::NewDesert, EnvPatchType::Beach};
+    EnvPatchType::City,   EnvPatchType::City,      EnvPatchType::Jungle,    EnvPatchType::Jungle,
+    EnvPatchType::Bridge, EnvPatchType::NewDesert, EnvPatchType::NewDesert, EnvPatchType::Beach};
 
 void SetUpLayers() {
   LayerMask::SetLayerName(kTrafficLayer, "Traffic");
@@ -236,7 +245,8 @@ void BuildEndlessScene() {
     line.transform().SetPosition({LaneX(i), 0, 0});
     pool.lines.push_back(&line.transform());
   }
-  for (const TrafficTemplate& t : TrafficTemplates()) pool.trafficCars.push_back({t.prefab, t.copies});
+  for (const TrafficTemplate& t : TrafficTemplates())
+    pool.trafficCars.push_back({t.prefab, t.copies});
   pool.trafficSpawnDelay = 0.5f;
   GameObject& inputObject = GameObject::Create("InputManager");
   inputObject.AddComponent<InputManager>();
@@ -290,8 +300,9 @@ void BuildEndlessScene() {
   treadmill.patchLengthZ = kPatchLength;
   for (int i = 0; i < kPatchCount; ++i) {
     EnvPatchType type = kPatchEnvironments[i];
-    GameObject& patch = Instantiate(RoadPatch(i, static_cast<int>(type)), {0, 0, (i - 2) * kPatchLength},
-                                    Quaternion::identity(), &road.transform());
+    GameObject& patch =
+        Instantiate(RoadPatch(i, static_cast<int>(type)), {0, 0, (i - 2) * kPatchLength},
+                    Quaternion::identity(), &road.transform());
     treadmill.patches.push_back(&patch.transform());
     if (i == 0 || kPatchEnvironments[i - 1] != type) {
       GameObject& zone = Child(patch, "EnvironmentZone");

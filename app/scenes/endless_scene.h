@@ -12,12 +12,12 @@ void BuildEndlessScene();
 namespace endless {
 
 inline constexpr int kLaneCount = 5;
-inline constexpr float kLaneWidth = 3.5f;        // metres
-inline constexpr float kPatchLength = 100.0f;    // metres
+inline constexpr float kLaneWidth = 3.5f;      // metres
+inline constexpr float kPatchLength = 100.0f;  // metres
 inline constexpr int kPatchCount = 8;
 inline constexpr int kTrafficLayer = 8;
 inline constexpr int kTrafficVolumeLayer = 9;
-inline constexpr int kPlayerTriggerLayer = 11;   // pickups, gates, patch ends, zones
+inline constexpr int kPlayerTriggerLayer = 11;  // pickups, gates, patch ends, zones
 
 float LaneX(int lane);
 engine::Prefab PlayerCar(int index);
@@ -34,8 +34,9 @@ engine::Prefab PickupEffect();
 engine::Prefab RoadPatch(int index, int envType);
 
 // A child box (or other primitive) with a material, for visible geometry.
-engine::GameObject& Shape(engine::GameObject& parent, const std::string& name, engine::Vector3 localPosition,
-                          engine::Vector3 scale, engine::Color color, int primitive = 0);
+engine::GameObject& Shape(engine::GameObject& parent, const std::string& name,
+                          engine::Vector3 localPosition, engine::Vector3 scale, engine::Color color,
+                          int primitive = 0);
 
 }  // namespace endless
 }  // namespace content

@@ -68,7 +68,7 @@ TEST(HudFormat, OneDecimalHalfToEvenWithoutTrailingZero) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{14.3f, "14.3"}, {15.0f, "15"}, {14.98f, "15"}, {12.25f, "12.2"}, {12.75f, "12.8"},
+  } cases[] = {{14.3f, "14.3"}, {15.0f, "15"}, {14.98f, "15"},   {12.25f, "12.2"}, {12.75f, "12.8"},
                {0.04f, "0"},    {-0.02f, "0"}, {-1.26f, "-1.3"}, {1000.0f, "1000"}};
   for (const Case& k : cases) EXPECT_EQ(FormatOneDecimal(k.value), k.text) << k.value;
 }
@@ -191,8 +191,10 @@ TEST_F(ControllerTest, RestartAndExitPayNothing) {
     Frames(1);
     c->UpdateCoins(9);
     c->PauseGame();
-    if (exit) c->ExitGame();
-    else c->RestartGame();
+    if (exit)
+      c->ExitGame();
+    else
+      c->RestartGame();
     EXPECT_EQ(c->currentGameState, GameState::END);
     EXPECT_EQ(Time::timeScale(), 1);
     Seconds(1);

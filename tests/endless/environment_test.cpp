@@ -36,7 +36,8 @@ TEST_F(EnvironmentTest, SpawnerLaysPatchesAtItsSpacing) {
   auto& spawner = root.AddComponent<EndlessLevelSpawner>();
   std::vector<std::pair<int, float>> made;
   for (int e = 0; e < 5; ++e)
-    spawner.RoadPatches.push_back({Prefab{"P" + std::to_string(e), [e, &made](GameObject& go) {
+    spawner.RoadPatches.push_back({Prefab{"P" + std::to_string(e),
+                                          [e, &made](GameObject& go) {
                                             made.push_back({e, go.transform().position().z});
                                           }},
                                    PatchData::PatchCategorie::NormalPatch});
@@ -116,7 +117,8 @@ TEST_F(EnvironmentTest, ZoneSwitchesLightingAtOnceAndFadesFog) {
   changer.OnTriggerEnter(box);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(changer.Environmentlights[i].Light->activeSelf(), i == 1);
   EXPECT_EQ(RenderSettings::Current().skybox, "sky1");
-  EXPECT_EQ(RenderSettings::Current().sun.get(), changer.Environmentlights[1].Light->GetComponent<Light>());
+  EXPECT_EQ(RenderSettings::Current().sun.get(),
+            changer.Environmentlights[1].Light->GetComponent<Light>());
   // The first step uses the frame time of the entry frame (0 before any frame ran here).
   Frames(1);
   Color after = RenderSettings::Current().fogColor;

@@ -65,7 +65,8 @@ TEST_F(LanesTest, AutoSwitchLeavesEdgesInwardsAndPrefersRight) {
 }
 
 using Edges = InputManager::Edges;
-constexpr Edges kPress{true, false, true}, kHeld{false, false, true}, kRelease{false, true, false}, kIdle{};
+constexpr Edges kPress{true, false, true}, kHeld{false, false, true}, kRelease{false, true, false},
+    kIdle{};
 
 class InputTest : public testing_support::WorldTest {
  protected:

@@ -115,7 +115,8 @@ TEST_F(PickupsTest, PulledPickupBehindTheCarCatchesUpAndRespawnsInPlace) {
   Frames(2);
   ASSERT_TRUE(coin.isMoving);
   int frames = 0;
-  while (coin.isMoving && Vector3::Distance(coin.transform().position(), player->transform().position()) > 0.1f &&
+  while (coin.isMoving &&
+         Vector3::Distance(coin.transform().position(), player->transform().position()) > 0.1f &&
          frames < 20) {
     Frames(1);
     ++frames;

@@ -9,6 +9,9 @@
 
 #include "app/scenes/endless_scene.h"
 #include "endless/gameplay_controller.h"
+#include "endless/pickups.h"
+#include "endless/player_control.h"
+#include "endless/player_follow_camera.h"
 #include "endless/traffic_car.h"
 #include "endless/traffic_pooling.h"
 #include "platform/analytics.h"
@@ -70,7 +73,7 @@ TEST_F(EndlessSceneTest, FourHitsEndTheRunAndPayTheCoinsOnce) {
   Seconds(3);
   ASSERT_TRUE(run->player);
   EXPECT_GT(run->player->transform().position().z, 20);  // the car drives
-  run->UpdateCoins(25);  // as if some coins had been picked up
+  run->UpdateCoins(25);                                  // as if some coins had been picked up
   int start = CurrencyStore::Get();
   for (int attempt = 0; attempt < 12 && run->currentGameState != GameState::END; ++attempt) {
     BlockThePlayer();
@@ -89,6 +92,26 @@ TEST_F(EndlessSceneTest, FourHitsEndTheRunAndPayTheCoinsOnce) {
   EXPECT_EQ(Events("endless_mode_failed"), 1);
 }
 
+TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
+  engine().settings().SetInt("SelectedVehicle", 4);
+  engine().StartScene("Endless");
+  run = GameplayController::Instance();
+  Frames(2);
+  ASSERT_TRUE(run->player);
+  EXPECT_EQ(run->player->name, "Shadow(Clone)");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(FindObjectOfType<PlayerFollowCamera>()->target.get(), &run->player->transform());
+  int attractable = 0;
+  for (Pickups* p : FindObjectsOfType<Pickups>()) {
+    if (!p->attractableWithMagnet) continue;
+    ++attractable;
+    EXPECT_EQ(p->player.get(), run->player->GetComponent<PlayerControl>());
+  }
+  EXPECT_GT(attractable, 0);
+  EXPECT_EQ(run->gameplayTimerText->text, "20");
+  EXPECT_EQ(run->collectedCoinsText->text, "0");
+}
+
 TEST_F(EndlessSceneTest, PauseFreezesTheWorldAndResumeContinues) {
   Seconds(3);
   Click("PauseGame");
@@ -96,12 +119,14 @@ TEST_F(EndlessSceneTest, PauseFreezesTheWorldAndResumeContinues) {
   EXPECT_TRUE(GameObject::Find("PauseScreen"));
   float carZ = run->player->transform().position().z, left = run->gameplayTimeInSeconds;
   std::vector<float> traffic;
-  for (auto& c : Zt_TrafficPooling::Instance()->_trafficCars) traffic.push_back(c->transform().position().z);
+  for (auto& c : Zt_TrafficPooling::Instance()->_trafficCars)
+    traffic.push_back(c->transform().position().z);
   Seconds(3);
   EXPECT_FLOAT_EQ(run->player->transform().position().z, carZ);
   EXPECT_FLOAT_EQ(run->gameplayTimeInSeconds, left);
   for (size_t i = 0; i < traffic.size(); ++i)
-    EXPECT_FLOAT_EQ(Zt_TrafficPooling::Instance()->_trafficCars[i]->transform().position().z, traffic[i]);
+    EXPECT_FLOAT_EQ(Zt_TrafficPooling::Instance()->_trafficCars[i]->transform().position().z,
+                    traffic[i]);
   Click("ResumeGame");
   EXPECT_EQ(run->currentGameState, GameState::PLAYING);
   Seconds(1);
@@ -148,8 +173,9 @@ TEST_F(EndlessSceneTest, RunningOutOfTimeEndsAndPays) {
 // The summary of a headless run, without its wall-clock figure.
 Json RunBinary(const std::filesystem::path& dataDir, const std::string& extra) {
   std::filesystem::path summary = dataDir / "summary.json";
-  std::string command = std::string("\"") + RACER_BINARY + "\" --headless --scene Endless --seed 7 --data-dir \"" +
-                        dataDir.string() + "\" --summary \"" + summary.string() + "\" " + extra + " > /dev/null 2>&1";
+  std::string command = std::string("\"") + RACER_BINARY +
+                        "\" --headless --scene Endless --seed 7 --data-dir \"" + dataDir.string() +
+                        "\" --summary \"" + summary.string() + "\" " + extra + " > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(summary);
   Json j = Json::parse(in, nullptr, false);
@@ -186,14 +212,17 @@ TEST(EndlessHeadless, AutopilotRunEndsPaysOnceAndRepeatsExactly) {
   }
   EXPECT_EQ(started, 1);
   EXPECT_EQ(failed, 1);
-  EXPECT_EQ(value, "StayTime " + std::to_string(static_cast<int>(e["secondsPlayed"].get<double>())) + " Seconds");
+  EXPECT_EQ(value, "StayTime " +
+                       std::to_string(static_cast<int>(e["secondsPlayed"].get<double>())) +
+                       " Seconds");
 }
 
 TEST(EndlessHeadless, ScriptedTouchRunRepeatsExactly) {
   testing_support::TempDir a, b, scriptDir;
   std::filesystem::path script = scriptDir.path() / "input.txt";
-  std::ofstream(script) << "0.5 click RIGHT\n+0.8 click RIGHT\n+1.5 click LEFT\n+1 click PauseGame\n"
-                           "+0.5 click ResumeGame\n+2 click LEFT\n+0.3 click LEFT\n";
+  std::ofstream(script)
+      << "0.5 click RIGHT\n+0.8 click RIGHT\n+1.5 click LEFT\n+1 click PauseGame\n"
+         "+0.5 click ResumeGame\n+2 click LEFT\n+0.3 click LEFT\n";
   std::string extra = "--seconds 12 --input \"" + script.string() + "\"";
   Json first = RunBinary(a.path(), extra);
   Json second = RunBinary(b.path(), extra);

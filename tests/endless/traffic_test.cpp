@@ -138,17 +138,20 @@ TEST_F(TrafficTest, PlacementsDrawLanesAndOffsetsAndNeverLeaveOverlaps) {
 TEST_F(TrafficTest, ContainBoundsIsOverlapWhenCentred) {
   GameObject& go = GameObject::Create("T");
   Bounds a({0, 0, 0}, {2, 2, 2});
-  EXPECT_TRUE(Zt_BoundsExtension::ContainBounds(go.transform(), a, Bounds({1.9f, 0, 0}, {2, 2, 2})));
-  EXPECT_TRUE(Zt_BoundsExtension::ContainBounds(go.transform(), a, Bounds({2, 0, 0}, {2, 2, 2})));  // touching
-  EXPECT_FALSE(Zt_BoundsExtension::ContainBounds(go.transform(), a, Bounds({2.1f, 0, 0}, {2, 2, 2})));
+  EXPECT_TRUE(
+      Zt_BoundsExtension::ContainBounds(go.transform(), a, Bounds({1.9f, 0, 0}, {2, 2, 2})));
+  EXPECT_TRUE(Zt_BoundsExtension::ContainBounds(go.transform(), a,
+                                                Bounds({2, 0, 0}, {2, 2, 2})));  // touching
+  EXPECT_FALSE(
+      Zt_BoundsExtension::ContainBounds(go.transform(), a, Bounds({2.1f, 0, 0}, {2, 2, 2})));
 }
 
 TEST_F(TrafficTest, GapSetsDesiredSpeedAndBrakeLamps) {
   struct Case {
     float distance, fraction;
     bool braking;
-  } cases[] = {{5, 0, true}, {10, 0, true}, {35, 0.5f, true}, {49, 0.78f, true}, {50, 0.8f, false}, {60, 1, false},
-               {90, 1, false}};
+  } cases[] = {{5, 0, true},      {10, 0, true},  {35, 0.5f, true}, {49, 0.78f, true},
+               {50, 0.8f, false}, {60, 1, false}, {90, 1, false}};
   Zt_TrafficCar& car = Place(0, 1, 50);
   for (const Case& k : cases) {
     car.distance = k.distance;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics/physics_scene.h"
+#include "platform/physics_world.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ TEST_F(PhysicsBody, ForceModesScaleWithMassAsTheirNamesSay) {
     float expected;  // velocity after one step of AddForce(10) along x
   };
   const Case cases[] = {
-      {ForceMode::VelocityChange, 1, 10},  {ForceMode::VelocityChange, 250, 10},
-      {ForceMode::Impulse, 1, 10},         {ForceMode::Impulse, 4, 2.5f},
+      {ForceMode::VelocityChange, 1, 10},    {ForceMode::VelocityChange, 250, 10},
+      {ForceMode::Impulse, 1, 10},           {ForceMode::Impulse, 4, 2.5f},
       {ForceMode::Force, 2, 10 * 0.02f / 2}, {ForceMode::Acceleration, 50, 10 * 0.02f},
   };
   float x = 0;
@@ -28,7 +29,8 @@ TEST_F(PhysicsBody, ForceModesScaleWithMassAsTheirNamesSay) {
     rb.AddForce({10, 0, 0}, c.mode);
     EXPECT_EQ(rb.velocity(), Vector3::zero()) << "applied at the step, not at once";
     Step(engine());
-    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode) << " mass " << c.mass;
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f)
+        << static_cast<int>(c.mode) << " mass " << c.mass;
   }
 }
 
@@ -61,7 +63,8 @@ TEST_F(PhysicsBody, MaximumAngularVelocityCapsSpin) {
   rb.AddTorque({0, 100, 0}, ForceMode::VelocityChange);
   Step(engine());
   EXPECT_NEAR(rb.angularVelocity().magnitude(), 2.5f, 1e-4f);
-  EXPECT_GT(Quaternion::Angle(Quaternion::identity(), rb.rotation()), 2.5f * 0.02f * Mathf::Rad2Deg * 0.9f);
+  EXPECT_GT(Quaternion::Angle(Quaternion::identity(), rb.rotation()),
+            2.5f * 0.02f * Mathf::Rad2Deg * 0.9f);
 }
 
 TEST_F(PhysicsBody, FrozenAxesHoldUnderImpactsAndCanBeLifted) {
@@ -79,7 +82,7 @@ TEST_F(PhysicsBody, FrozenAxesHoldUnderImpactsAndCanBeLifted) {
     ASSERT_NEAR(car.angularVelocity().x, 0, 1e-6f);
     ASSERT_NEAR(car.angularVelocity().z, 0, 1e-6f);
   }
-  EXPECT_GT(car.velocity().x, 0.5f);  // pushed sideways
+  EXPECT_GT(car.velocity().x, 0.5f);                                           // pushed sideways
   EXPECT_GT(Quaternion::Angle(Quaternion::identity(), car.rotation()), 1.0f);  // yaw stays free
   // Lifted at run time: gravity takes it.
   car.constraints = None;
@@ -106,7 +109,8 @@ TEST_F(PhysicsBody, CentreOfMassAndInertiaComeFromTheBoxesAndCanBeSet) {
   Vector3 t = rb.inertiaTensor();
   float m = rb.mass();
   rb.SetInertiaTensor(t + Vector3(d.sqrMagnitude() - d.x * d.x, d.sqrMagnitude() - d.y * d.y,
-                                  d.sqrMagnitude() - d.z * d.z) * m);
+                                  d.sqrMagnitude() - d.z * d.z) *
+                              m);
   EXPECT_NEAR(rb.inertiaTensor().x, 17 + 12 * 0.25f, 1e-3f);
   EXPECT_NEAR(rb.inertiaTensor().y, 20, 1e-3f);
   Step(engine());
@@ -166,22 +170,26 @@ TEST_F(PhysicsBody, GameMovesOfTheTransformTeleportTheBody) {
 TEST_F(PhysicsBody, BadInputWarnsAndNothingTurnsNaN) {
   Rigidbody& rb = Body("Player", {0, 0, 0}, {1, 1, 1}, 2);
   rb.SetMass(0);
-  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': mass 0 is not a positive number; keeping 2", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': mass 0 is not a positive number; keeping 2",
+                            LogLevel::Warning));
   EXPECT_EQ(rb.mass(), 2);
   rb.AddForce({NAN, 0, 0});
   rb.AddForce({0, INFINITY, 0}, ForceMode::VelocityChange);
   rb.AddTorque({NAN, 0, 0});
   rb.SetVelocity({NAN, 1, 1});
-  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a force that is not a finite number", LogLevel::Warning));
-  EXPECT_TRUE(
-      log_.Contains("Rigidbody on 'Player': ignored a velocity that is not a finite number", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a force that is not a finite number",
+                            LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Player': ignored a velocity that is not a finite number",
+                            LogLevel::Warning));
   // A flat and an inside-out box: warned once each, widened, and the world carries on.
   auto& flat = Box("Flat", {0, 3, 3}, {1, 0, 1});
   auto& inverted = Box("Inverted", {0, 0, 6}, {-2, 1, 1});
   rb.SetVelocity({0, 0, 5});
   Step(engine(), 60);
-  EXPECT_TRUE(log_.Contains("BoxCollider on 'Flat' has size (1, 0, 1); using (1, 0.001, 1)", LogLevel::Warning));
-  EXPECT_TRUE(log_.Contains("BoxCollider on 'Inverted' has size (-2, 1, 1); using (2, 1, 1)", LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("BoxCollider on 'Flat' has size (1, 0, 1); using (1, 0.001, 1)",
+                            LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("BoxCollider on 'Inverted' has size (-2, 1, 1); using (2, 1, 1)",
+                            LogLevel::Warning));
   EXPECT_EQ(log_.Count(LogLevel::Warning), 5);
   EXPECT_TRUE(rb.position().isFinite());
   EXPECT_TRUE(rb.velocity().isFinite());
@@ -196,12 +204,55 @@ TEST_F(PhysicsBody, WorldsArePerEngine) {
   rb.SetVelocity({0, 0, 1});
   Physics::SetGravity({0, -1, 0});
   Step(engine(), 2);
+  EXPECT_EQ(engine().GetService<PhysicsWorld>().stepCount(), 2);
   Restart();
+  EXPECT_EQ(engine().FindService<PhysicsWorld>(), nullptr);  // made again by the first body
   EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
   Rigidbody& again = Body("Car", {0, 0, 0});
   again.useGravity = true;
   Step(engine(), 50);
   EXPECT_NEAR(again.velocity().y, -9.81f, 1e-3f);
+  EXPECT_EQ(engine().GetService<PhysicsWorld>().stepCount(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+using PhysicsSmash = testing_support::WorldTest;
+
+TEST_F(PhysicsSmash, ABodyTurnedTriggerKeepsItsMassPropertiesAndPassesThrough) {
+  // A car whose body box sits above its origin, held on the road, then flung as a smash does.
+  auto& car = GameObject::Create("Car");
+  auto& box = AddBox(car, {2, 1.5f, 4}, {0, 0.75f, 0});
+  auto& rb = car.AddComponent<Rigidbody>();
+  rb.SetMass(1000);
+  rb.maxAngularVelocity = 2.5f;
+  rb.useGravity = false;
+  rb.constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;
+  Box("Truck", {0, 1, 6}, {3, 3, 3});
+  Step(engine());
+  Vector3 inertia = rb.inertiaTensor();
+  box.isTrigger = true;
+  rb.constraints = None;
+  rb.AddForceAtPosition({0, 60, 90}, car.transform().position(), ForceMode::VelocityChange);
+  Step(engine());
+  EXPECT_EQ(rb.centerOfMass(), Vector3(0, 0.75f, 0));
+  EXPECT_EQ(rb.inertiaTensor(), inertia);
+  EXPECT_NEAR(rb.velocity().z, 90, 1e-2f);
+  EXPECT_NEAR(rb.angularVelocity().magnitude(), 2.5f, 1e-3f);  // spun about the old centre, capped
+  Step(engine(), 10);
+  EXPECT_GT(car.transform().position().z, 10.0f);  // straight through the truck
+  // Solid again later: it stops at what it meets.
+  box.isTrigger = false;
+  rb.SetVelocity({});
+  rb.SetAngularVelocity({});
+  car.transform().SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+  rb.SetVelocity({0, 0, 10});
+  Step(engine(), 30);
+  EXPECT_LT(car.transform().position().z, 3.0f);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST_F(PhysicsContacts, NormalsPointFromTheOtherBodyTowardsTheReceiver) {
   EXPECT_GT(front.velocity().z, 0.5f);
   EXPECT_LT(r->collision.impulse.z, 0.0f);
   EXPECT_GT(f->collision.impulse.z, 0.0f);
-  // The other (front) moved slower than the rear before the hit: relative velocity is -z for the rear.
+  // The other (front) moved slower than the rear before the hit: relative velocity is -z for the
+  // rear.
   EXPECT_LT(r->collision.relativeVelocity.z, -1.0f);
 }
 
@@ -83,7 +84,8 @@ TEST_F(PhysicsContacts, CallbacksReachTheColliderObjectAndTheBodyObject) {
   ASSERT_NE(carLog.First("enter"), nullptr);
   ASSERT_NE(shellLog.First("enter"), nullptr);
   EXPECT_EQ(carLog.First("enter")->other, "Wall");
-  EXPECT_EQ(carLog.First("enter")->collision.contacts[0].thisCollider, shell.GetComponent<BoxCollider>());
+  EXPECT_EQ(carLog.First("enter")->collision.contacts[0].thisCollider,
+            shell.GetComponent<BoxCollider>());
   EXPECT_LT(carLog.First("enter")->collision.contacts[0].normal.z, -0.9f);
   // The wall stopped the body; the child moved with it.
   EXPECT_LT(car.transform().position().z, 1.6f);
@@ -163,7 +165,9 @@ TEST_F(PhysicsContacts, CallbackOrderIsStable) {
   std::vector<std::string> order;
   struct Tell : Behaviour {
     std::vector<std::string>* out = nullptr;
-    void OnCollisionStay(const Collision& c) override { out->push_back(name() + "<" + c.gameObject->name); }
+    void OnCollisionStay(const Collision& c) override {
+      out->push_back(name() + "<" + c.gameObject->name);
+    }
   };
   for (int i = 0; i < 3; ++i) {
     Rigidbody& rb = Body("Crate" + std::to_string(i), {i * 2.0f, 0.5f, 0});
@@ -204,6 +208,76 @@ TEST_F(PhysicsContacts, DisabledColliderLeavesWithoutExitAndTimeScaleZeroStopsEv
   pickup.SetActive(true);
   Step(engine(), 1);
   EXPECT_EQ(log.Count("trigger-enter"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+using PhysicsCallbacks = testing_support::WorldTest;
+
+// Hides and destroys its own object when something enters, as a taken pickup does.
+class TakeOnEnter : public Behaviour {
+ public:
+  int taken = 0;
+  void OnTriggerEnter(Collider&) override {
+    ++taken;
+    gameObject().SetActive(false);
+    Destroy(gameObject());
+  }
+};
+
+TEST_F(PhysicsCallbacks, ObjectsMayLeaveInsideTheirCallbacks) {
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& carLog = car.gameObject().AddComponent<Recorder>();
+  std::vector<TakeOnEnter*> coins;
+  for (int i = 0; i < 3; ++i) {
+    auto& coin = Box("Coin" + std::to_string(i), {0, 0, 2.0f + i * 0.3f}, {0.5f, 0.5f, 0.5f});
+    coin.GetComponent<BoxCollider>()->isTrigger = true;
+    coins.push_back(&coin.AddComponent<TakeOnEnter>());
+  }
+  // A wall that removes its own collider when hit.
+  auto& wall = Box("Wall", {0, 0, 8}, {4, 4, 1});
+  struct Crumble : Behaviour {
+    void OnCollisionEnter(const Collision&) override {
+      GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+  };
+  wall.AddComponent<Crumble>();
+  car.SetVelocity({0, 0, 10});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(coins[i]->taken, 0);
+  Step(engine(), 60);
+  EXPECT_EQ(carLog.Count("trigger-enter"), 3);  // the car heard every coin it took
+  EXPECT_EQ(carLog.Count("trigger-exit"), 0);
+  EXPECT_EQ(GameObject::Find("Coin0"), nullptr);
+  EXPECT_EQ(carLog.Count("enter"), 1);
+  EXPECT_LT(car.position().z, 7.6f);                           // the hit stopped it at the wall
+  EXPECT_FALSE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, 11));  // and the wall's collider is gone
+}
+
+TEST_F(PhysicsCallbacks, APoseThatIsNotANumberStaysOutOfTheWorld) {
+  auto& post = Box("Post", {0, 0, 5});
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  car.SetVelocity({0, 0, 1});
+  post.transform().SetPosition({NAN, 0, 5});
+  car.transform().SetPosition({0, INFINITY, 0});
+  Step(engine(), 5);
+  EXPECT_TRUE(log_.Contains(
+      "BoxCollider on 'Post' has a position or rotation that is not a finite number; it stays "
+      "where it was",
+      LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Rigidbody on 'Car': ignored a pose that is not a finite number",
+                            LogLevel::Warning));
+  EXPECT_TRUE(car.velocity().isFinite());
+  EXPECT_TRUE(car.position().isFinite());
+  // The post stays where it was as far as the world goes.
+  post.transform().SetPosition({0, 0, 5});
+  Step(engine());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, hit));
+  EXPECT_EQ(hit.collider, post.GetComponent<BoxCollider>());
 }
 
 }  // namespace

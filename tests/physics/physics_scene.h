@@ -33,15 +33,28 @@ class Recorder : public Behaviour {
       if (e.what == what) return &e;
     return nullptr;
   }
-  void OnCollisionEnter(const Collision& c) override { entries.push_back({"enter", c.gameObject->name, c}); }
-  void OnCollisionStay(const Collision& c) override { entries.push_back({"stay", c.gameObject->name, c}); }
-  void OnCollisionExit(const Collision& c) override { entries.push_back({"exit", c.gameObject->name, c}); }
-  void OnTriggerEnter(Collider& c) override { entries.push_back({"trigger-enter", c.gameObject().name, {}}); }
-  void OnTriggerStay(Collider& c) override { entries.push_back({"trigger-stay", c.gameObject().name, {}}); }
-  void OnTriggerExit(Collider& c) override { entries.push_back({"trigger-exit", c.gameObject().name, {}}); }
+  void OnCollisionEnter(const Collision& c) override {
+    entries.push_back({"enter", c.gameObject->name, c});
+  }
+  void OnCollisionStay(const Collision& c) override {
+    entries.push_back({"stay", c.gameObject->name, c});
+  }
+  void OnCollisionExit(const Collision& c) override {
+    entries.push_back({"exit", c.gameObject->name, c});
+  }
+  void OnTriggerEnter(Collider& c) override {
+    entries.push_back({"trigger-enter", c.gameObject().name, {}});
+  }
+  void OnTriggerStay(Collider& c) override {
+    entries.push_back({"trigger-stay", c.gameObject().name, {}});
+  }
+  void OnTriggerExit(Collider& c) override {
+    entries.push_back({"trigger-exit", c.gameObject().name, {}});
+  }
 };
 
-inline BoxCollider& AddBox(GameObject& go, Vector3 size, Vector3 center = {}, bool trigger = false) {
+inline BoxCollider& AddBox(GameObject& go, Vector3 size, Vector3 center = {},
+                           bool trigger = false) {
   auto& box = go.AddComponent<BoxCollider>();
   box.size = size;
   box.center = center;
@@ -58,7 +71,8 @@ inline GameObject& Box(const std::string& name, Vector3 position, Vector3 size =
 }
 
 // A dynamic box body without gravity (the tests that want gravity switch it on).
-inline Rigidbody& Body(const std::string& name, Vector3 position, Vector3 size = {1, 1, 1}, float mass = 1) {
+inline Rigidbody& Body(const std::string& name, Vector3 position, Vector3 size = {1, 1, 1},
+                       float mass = 1) {
   auto& go = Box(name, position, size);
   auto& rb = go.AddComponent<Rigidbody>();
   rb.SetMass(mass);

@@ -46,7 +46,8 @@ TEST_F(PhysicsQueries, WorldRaycastTakesTheNearestAllowedHit) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_EQ(hit.collider->gameObject().name, "Sensor");  // triggers count unless told otherwise
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, -1, QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, -1, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name, "Near");
   EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ~LayerMask::GetMask({"Traffic"}),
@@ -63,7 +64,8 @@ TEST_F(PhysicsQueries, WorldRaycastTakesTheNearestAllowedHit) {
   far.SetActive(false);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1 << 2));
-  auto all = Physics::RaycastAll({0, 0, -5}, {0, 0, 1}, 100, (1 << 0) | (1 << 2), QueryTriggerInteraction::Collide);
+  auto all = Physics::RaycastAll({0, 0, -5}, {0, 0, 1}, 100, (1 << 0) | (1 << 2),
+                                 QueryTriggerInteraction::Collide);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].collider->gameObject().name, "Sensor");
   EXPECT_EQ(all[1].collider->gameObject().name, "Near");
@@ -90,9 +92,11 @@ TEST_F(PhysicsQueries, OverlapBoxAndBounds) {
   Bounds bb = b.GetComponent<BoxCollider>()->bounds();
   EXPECT_NEAR(bb.extents.x, std::sqrt(2.0f), 1e-4f);
   EXPECT_NEAR(bb.extents.y, 1, 1e-4f);
+  a.layer = 2;  // box queries take every layer unless masked
   auto hits = Physics::OverlapBox({2.5f, 0, 0}, {1.6f, 0.5f, 0.5f});
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0], a.GetComponent<BoxCollider>());
+  EXPECT_EQ(Physics::OverlapBox({2.5f, 0, 0}, {1.6f, 0.5f, 0.5f}, Quaternion::identity(), 1).size(), 1u);
   hits = Physics::OverlapBox({2.5f, 0, 0}, {1.4f, 0.5f, 0.5f});
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0], b.GetComponent<BoxCollider>());  // only B's corner reaches in
@@ -111,7 +115,8 @@ TEST_F(PhysicsQueries, LayerNamesAndTheCollisionMatrix) {
   EXPECT_EQ(LayerMask::LayerToName(9), "Traffic");
   EXPECT_EQ(LayerMask::GetMask({"Traffic", "TrafficCarVolume", "Nope"}), (1 << 9) | (1 << 10));
 
-  // Two bodies on layers told to ignore each other pass through; a trigger on an ignored layer stays quiet.
+  // Two bodies on layers told to ignore each other pass through; a trigger on an ignored layer
+  // stays quiet.
   Physics::IgnoreLayerCollision(9, 10);
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 9));
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 9));

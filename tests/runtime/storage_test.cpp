@@ -1,6 +1,7 @@
 // Files in the data directory and the stored settings.
 #include <gtest/gtest.h>
 
+#include "platform/analytics.h"
 #include "platform/json.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
@@ -64,6 +65,25 @@ TEST_F(StorageTest, DamagedSettingsFileIsKeptAsideNotLost) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Currency"));
   EXPECT_EQ(Storage::ReadFile(dataDir() / "settings.json.corrupt").value_or(""), "{not json");
   EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreshDataDirectoryTest, FirstAnalyticsEventAndLogLineAreKeptWhenTheDirectoryIsNew) {
+  testing_support::TempDir parent;
+  auto dir = parent.path() / "new" / "racer";
+  engine::EngineOptions o;
+  o.dataDirectory = dir;
+  engine::Engine e(o);
+  int sink = engine::Debug::AddSink(engine::FileLogSink((dir / "racer.log").string()));
+  engine::Debug::Log("first line");
+  e.GetService<engine::AnalyticsService>().LogEvent("endless_mode_started", "endless_mode_started", "x");
+  engine::Debug::RemoveSink(sink);
+  EXPECT_NE(engine::Storage::ReadFile(dir / "analytics.jsonl").value_or("").find("endless_mode_started"),
+            std::string::npos);
+  EXPECT_EQ(engine::Storage::ReadFile(dir / "racer.log").value_or(""), "first line\n");
 }
 
 }  // namespace

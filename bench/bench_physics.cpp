@@ -1,0 +1,135 @@
+// One fixed step of the physics world (a frame of exactly one 0.02 s step), in two scenes:
+// an endless run (a player, 40 traffic cars with sensors over 500 m of five lanes, the
+// ground, the player pushing one car) and 41 boxes all in contact at once.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace {
+
+using namespace engine;
+
+// Holds a car at its cruising speed, as the traffic and player controls do each step.
+class Cruise : public Behaviour {
+ public:
+  float speed = 15;
+  Rigidbody* body = nullptr;
+  void FixedUpdate() override {
+    Vector3 v = body->velocity();
+    body->AddForce({-v.x * 0.5f, 0, (speed - v.z) * 0.5f}, ForceMode::VelocityChange);
+  }
+};
+
+Rigidbody& Car(const std::string& name, Vector3 position, float speed) {
+  auto& go = GameObject::Create(name);
+  go.transform().SetPosition(position);
+  auto& body = go.AddComponent<BoxCollider>();
+  body.size = {2, 1.5f, 4};
+  body.center = {0, 0.75f, 0};
+  auto& rb = go.AddComponent<Rigidbody>();
+  rb.SetMass(1000);
+  rb.drag = 1;
+  rb.angularDrag = 4;
+  rb.maxAngularVelocity = 2.5f;
+  rb.constraints = FreezePositionY | FreezeRotationX | FreezeRotationZ;
+  auto& cruise = go.AddComponent<Cruise>();
+  cruise.speed = speed;
+  cruise.body = &rb;
+  return rb;
+}
+
+struct EndlessScene {
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+  std::vector<Rigidbody*> bodies;
+  std::vector<float> startZ;
+
+  EndlessScene() {
+    LayerMask::SetLayerName(8, "Traffic");
+    LayerMask::SetLayerName(9, "TrafficCarVolume");
+    auto& ground = GameObject::Create("Ground");
+    ground.transform().SetPosition({0, -0.5f, 500});
+    ground.AddComponent<BoxCollider>().size = {20, 1, 1200};
+    Rigidbody& player = Car("Player", {0, 0, 0}, 15.3f);  // pushes the car just ahead
+    player.gameObject().tag = "Player";
+    bodies.push_back(&player);
+    const float lanes[5] = {-6, -3, 0, 3, 6};
+    for (int i = 0; i < 40; ++i) {
+      float z = i == 0 ? 4.0f : 12.5f * i;  // car 0 touches the player's front
+      Rigidbody& rb = Car("Traffic" + std::to_string(i), {lanes[i == 0 ? 2 : i % 5], 0, z}, 15);
+      rb.gameObject().tag = "Traffic";
+      rb.gameObject().layer = 8;
+      auto& sensor = GameObject::Create("TriggerVolume");
+      sensor.transform().SetParent(&rb.transform(), false);
+      sensor.layer = 9;
+      auto& box = sensor.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {3, 1.5f, 16};
+      box.center = {0, 0.75f, 6};
+      bodies.push_back(&rb);
+    }
+    for (Rigidbody* rb : bodies) startZ.push_back(rb->position().z);
+    engine->Frame(0.02);
+  }
+  // Puts every car back where it started (the road is finite), keeping their speeds.
+  void Rewind() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Vector3 p = bodies[i]->position();
+      bodies[i]->transform().SetPosition({p.x, p.y, startZ[i]});
+    }
+  }
+};
+
+void BM_EndlessStep(benchmark::State& state) {
+  EndlessScene scene;
+  int steps = 0;
+  for (auto _ : state) {
+    scene.engine->Frame(0.02);
+    if (++steps % 500 == 0) {
+      state.PauseTiming();
+      scene.Rewind();
+      scene.engine->Frame(0.02);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_EndlessStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void BM_FortyOneBoxesInContact(benchmark::State& state) {
+  Engine engine;
+  auto& ground = GameObject::Create("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().size = {100, 1, 100};
+  // A row of boxes side by side on the ground: each touches the ground and its neighbours.
+  for (int i = 0; i < 41; ++i) {
+    auto& go = GameObject::Create("Box" + std::to_string(i));
+    go.transform().SetPosition({(i - 20) * 1.0f, 0.5f, 0});
+    go.AddComponent<BoxCollider>();
+    go.AddComponent<Rigidbody>();
+  }
+  for (int i = 0; i < 50; ++i) engine.Frame(0.02);  // settle
+  for (auto _ : state) engine.Frame(0.02);
+}
+BENCHMARK(BM_FortyOneBoxesInContact)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The same frame with no physics at all, to tell the world's share from the frame loop's.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 41; ++i) GameObject::Create("Box" + std::to_string(i));
+  for (auto _ : state) engine.Frame(0.02);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// The world's records of bodies and colliders, and their Bullet objects (physics sources only).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/physics_geometry.h"
+
+namespace engine::physics_detail {
+
+// Tells the world's Bullet objects apart through their user index.
+enum ObjectKind : int { kBodyObject = 1, kStaticObject = 2 };
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  uint64_t serial = 0;  // registration order: the order callbacks are made in
+  BodyRecord* body = nullptr;
+  bool needsResolve = true;  // attachment to a body not worked out yet
+  // What the world last built from the collider.
+  bool trigger = false;
+  Vector3 center, size{1, 1, 1};
+  int layer = 0;
+  uint64_t chain = 0;  // transform chain signature (up to the body, or to the root)
+  Vector3 warnedSize{1, 1, 1};
+  bool warnedPose = false;
+  // Solid colliders: their Bullet shape; on a body they are a part of its shape.
+  std::unique_ptr<btBoxShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static solid colliders
+  int childIndex = -1;
+  // Pose relative to the body's object frame (unscaled), for colliders on a body.
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 half{0.5f, 0.5f, 0.5f};  // world half extents (scaled)
+  // The world box this step (triggers and their partners).
+  Obb box;
+  Bounds aabb;
+  // The behaviours its callbacks reach, gathered again when the components of its object or
+  // of its body's object change (their count or newest component).
+  std::vector<Ref<Behaviour>> receivers;
+  uint64_t receiversKey[3] = {~0ull, 0, 0};
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  uint64_t serial = 0;
+  std::vector<ColliderRecord*> members;  // by serial
+  std::vector<ColliderRecord*> solids;   // by child index
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  bool shapeDirty = true;
+  bool kinematic = false;
+  bool inWorld = false;
+  uint64_t chain = 0;  // signature after the world last wrote the pose
+  Vector3 scale{1, 1, 1};
+  uint32_t layers = 0;     // layers of its solid parts
+  Vector3 shapeCenter;     // centre of the solid parts by volume (local)
+  bool massKnown = false;  // the automatic inertia has been worked out once
+  Vector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
+  // Velocities going into the solver this step, for the relative velocity of contacts.
+  Vector3 velocityIn, angularIn;
+  Vector3 hold;            // centre of mass before the step, for frozen position axes
+  Vector3 objectPosition;  // the body object's pose after the step
+  Quaternion objectRotation;
+  // A kinematic move requested through MovePosition/MoveRotation, written back after the step.
+  bool kinematicMove = false;
+  Vector3 movePosition;
+  Quaternion moveRotation;
+};
+
+uint64_t ChainSignature(const Transform* from, const Transform* stopAt);
+
+}  // namespace engine::physics_detail
