@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     engine::HeadlessDriver driver;
     outcome = engine::RunFrames(game, options, driver, script ? &*script : nullptr);
   } else {
-    outcome = frontend::RunWindow(game, options, script ? &*script : nullptr);
+    outcome = frontend::RunWindow(game, options, scene, script ? &*script : nullptr);
   }
   game.NotifyQuit();
   if (outcome.exitCode != 0) return Fail(outcome.error);

@@ -1,4 +1,4 @@
-// One fixed step of the physics world (a frame of exactly one 0.02 s step), in two scenes:
+// One fixed step of the physics world (a frame of exactly one 0.02 s step), in the scenes:
 // an endless run (a player, 40 traffic cars with sensors over 500 m of five lanes, the
 // ground, the player pushing one car) and 41 boxes all in contact at once.
 #include <benchmark/benchmark.h>
@@ -25,6 +25,14 @@ class Cruise : public Behaviour {
   }
 };
 
+// Counts the contact and trigger callbacks a car gets.
+class Tally : public Behaviour {
+ public:
+  int contacts = 0, triggers = 0;
+  void OnCollisionStay(const Collision&) override { ++contacts; }
+  void OnTriggerStay(Collider&) override { ++triggers; }
+};
+
 Rigidbody& Car(const std::string& name, Vector3 position, float speed) {
   auto& go = GameObject::Create(name);
   go.transform().SetPosition(position);
@@ -47,20 +55,25 @@ struct EndlessScene {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   std::vector<Rigidbody*> bodies;
   std::vector<float> startZ;
+  Tally* tally = nullptr;
 
-  EndlessScene() {
+  // `height` is where the cars glide above the road: the endless cars hold y frozen and
+  // do not touch it (0.05 m); at 0 they sit on it, one more contact each.
+  explicit EndlessScene(float height) {
     LayerMask::SetLayerName(8, "Traffic");
     LayerMask::SetLayerName(9, "TrafficCarVolume");
     auto& ground = GameObject::Create("Ground");
     ground.transform().SetPosition({0, -0.5f, 500});
     ground.AddComponent<BoxCollider>().size = {20, 1, 1200};
-    Rigidbody& player = Car("Player", {0, 0, 0}, 15.3f);  // pushes the car just ahead
+    Rigidbody& player = Car("Player", {0, height, 0}, 15.3f);  // pushes the car just ahead
     player.gameObject().tag = "Player";
+    tally = &player.gameObject().AddComponent<Tally>();
     bodies.push_back(&player);
     const float lanes[5] = {-6, -3, 0, 3, 6};
     for (int i = 0; i < 40; ++i) {
       float z = i == 0 ? 4.0f : 12.5f * i;  // car 0 touches the player's front
-      Rigidbody& rb = Car("Traffic" + std::to_string(i), {lanes[i == 0 ? 2 : i % 5], 0, z}, 15);
+      Rigidbody& rb =
+          Car("Traffic" + std::to_string(i), {lanes[i == 0 ? 2 : i % 5], height, z}, 15);
       rb.gameObject().tag = "Traffic";
       rb.gameObject().layer = 8;
       auto& sensor = GameObject::Create("TriggerVolume");
@@ -84,8 +97,11 @@ struct EndlessScene {
   }
 };
 
-void BM_EndlessStep(benchmark::State& state) {
-  EndlessScene scene;
+void EndlessStep(benchmark::State& state, float height) {
+  EndlessScene scene(height);
+  // The scene must be what it says: the player pushing the car ahead, step after step.
+  for (int i = 0; i < 10; ++i) scene.engine->Frame(0.02);
+  if (scene.tally->contacts < 10) state.SkipWithError("the player does not touch the car ahead");
   int steps = 0;
   for (auto _ : state) {
     scene.engine->Frame(0.02);
@@ -97,27 +113,48 @@ void BM_EndlessStep(benchmark::State& state) {
     }
   }
 }
+void BM_EndlessStep(benchmark::State& state) {
+  EndlessStep(state, 0.05f);
+}
+void BM_EndlessStepCarsOnTheRoad(benchmark::State& state) {
+  EndlessStep(state, 0);
+}
 BENCHMARK(BM_EndlessStep)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EndlessStepCarsOnTheRoad)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
-void BM_FortyOneBoxesInContact(benchmark::State& state) {
+// 41 unit boxes on the ground, `gap` metres apart: 0 puts them side by side, each touching
+// the ground and its neighbours (81 touching pairs); 1 leaves each on the ground alone (41).
+void FortyOneBoxes(benchmark::State& state, float gap) {
   Engine engine;
   auto& ground = GameObject::Create("Ground");
   ground.transform().SetPosition({0, -0.5f, 0});
-  ground.AddComponent<BoxCollider>().size = {100, 1, 100};
-  // A row of boxes side by side on the ground: each touches the ground and its neighbours.
+  ground.AddComponent<BoxCollider>().size = {200, 1, 100};
   for (int i = 0; i < 41; ++i) {
     auto& go = GameObject::Create("Box" + std::to_string(i));
-    go.transform().SetPosition({(i - 20) * 1.0f, 0.5f, 0});
+    go.transform().SetPosition({(i - 20) * (1.0f + gap), 0.5f, 0});
     go.AddComponent<BoxCollider>();
     go.AddComponent<Rigidbody>();
   }
   for (int i = 0; i < 50; ++i) engine.Frame(0.02);  // settle
   for (auto _ : state) engine.Frame(0.02);
 }
+void BM_FortyOneBoxesInContact(benchmark::State& state) {
+  FortyOneBoxes(state, 0);
+}
+void BM_FortyOneBoxesOnTheGround(benchmark::State& state) {
+  FortyOneBoxes(state, 1);
+}
 BENCHMARK(BM_FortyOneBoxesInContact)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FortyOneBoxesOnTheGround)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -1,13 +1,188 @@
 #include "frontend/window.h"
 
-#include <cstdlib>
+#include <SDL.h>
+
+#include "frontend/ads_overlay.h"
+
+#include <random>
+#include <thread>
+
+#include "platform/run_summary.h"
+#include "platform/time.h"
 
 namespace frontend {
 
-engine::RunOutcome RunWindow(engine::Engine&, const engine::RunOptions&, engine::InputScriptPlayer*) {
-  engine::RunOutcome out;
-  out.exitCode = 2;
-  out.error = "this build has no window yet; run with --headless";
+using namespace engine;
+
+namespace {
+// Vibration shows as a short shake of the picture on a desktop without a controller.
+constexpr double kShakeSeconds = 0.3;
+constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
+
+GameWindow::~GameWindow() {
+  // GL objects go before the context the display owns.
+  ui_.reset();
+  scene_.reset();
+  fonts_.reset();
+  textures_.reset();
+}
+
+bool GameWindow::Open(const WindowOptions& options) {
+  options_ = options;
+  opened_ = Clock::now();
+  if (!display_.Open(options.display)) return false;
+  input_.Start();
+  textures_ = std::make_unique<TextureCache>();
+  fonts_ = std::make_unique<Fonts>();
+  scene_ = std::make_unique<SceneRenderer>(*textures_);
+  ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
+  if (options.sound) mixer_.Open();
+  SDL_StartTextInput();
+  Screen::SetSize(display_.width(), display_.height());
+  return true;
+}
+
+void GameWindow::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closed_ = true;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          display_.RefreshSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine_.NotifyFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine_.NotifyFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          engine_.NotifyPause(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine_.NotifyPause(false);
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    int w = 1, h = 1;
+    display_.PointSize(w, h);
+    input_.Handle(e, engine_, w, h);
+  }
+}
+
+bool GameWindow::BeginFrame(double& dt) {
+  if (options_.paceFrames && !firstFrame_) {
+    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    // Frames are due on a fixed beat, so sleeping late once does not slow every later frame.
+    nextDue_ += period;
+    auto now = Clock::now();
+    if (now > nextDue_ + period) nextDue_ = now;
+    std::this_thread::sleep_until(nextDue_);
+  }
+  auto now = Clock::now();
+  dt = firstFrame_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - lastFrame_).count();
+  if (firstFrame_) nextDue_ = now;
+  lastFrame_ = now;
+
+  PumpEvents();
+  if (closed_) return false;
+  if (input_.fullScreenToggled()) {
+    Screen::SetFullScreen(!Screen::fullScreen());
+    input_.ClearToggles();
+  }
+  display_.SetFullScreen(Screen::fullScreen());
+  Screen::SetSize(display_.width(), display_.height());
+  input_.UpdatePointer(engine_);
+  return true;
+}
+
+void GameWindow::Draw() {
+  if (input_.TakeVibrations(engine_) > 0) shakeLeft_ = kShakeSeconds;
+  Vector2 shake;
+  if (shakeLeft_ > 0) {
+    float a = kShakeAmplitude * static_cast<float>(shakeLeft_ / kShakeSeconds);
+    // Its own generator: the game's seeded draws must not depend on the window.
+    static std::minstd_rand shaker;
+    std::uniform_real_distribution<float> d(-a, a);
+    shake = {d(shaker), d(shaker)};
+  }
+  int w = display_.width(), h = display_.height();
+  DrawStats s = scene_->Draw(w, h, shake);
+  stats_.lastMeshes = s.meshes;
+  stats_.lastGraphics = ui_->Draw(w, h, engine_.time().realtimeSinceStartup);
+  DrawAds(engine_, *ui_);
+}
+
+void GameWindow::EndFrame() {
+  auto start = Clock::now();
+  if (shakeLeft_ > 0) shakeLeft_ -= engine_.time().unscaledDeltaTime;
+  mixer_.Sync();
+  Draw();
+  display_.Swap();
+  fonts_->EndFrame();
+  auto end = Clock::now();
+  stats_.drawSeconds += std::chrono::duration<double>(end - start).count();
+  if (firstFrame_) stats_.firstFrameSeconds = std::chrono::duration<double>(end - opened_).count();
+  firstFrame_ = false;
+  ++stats_.framesDrawn;
+  stats_.width = display_.width();
+  stats_.height = display_.height();
+  stats_.wallSeconds = std::chrono::duration<double>(end - opened_).count();
+}
+
+Picture GameWindow::Capture() {
+  Draw();
+  return ReadFrame(display_.width(), display_.height());
+}
+
+RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::string& scene,
+                     InputScriptPlayer* script) {
+  GameWindow window(engine);
+  WindowOptions wo;
+  if (!window.Open(wo)) {
+    RunOutcome out;
+    out.exitCode = 2;
+    out.error = window.error();
+    return out;
+  }
+  engine.StartScene(scene);
+  RunOutcome out = RunFrames(engine, options, window, script);
+
+  WindowStats stats = window.stats();
+  engine.GetService<RunSummary>().AddSection("window", [stats] {
+    // Counted from the first frame shown, so start-up time does not lower it.
+    double span = stats.wallSeconds - stats.firstFrameSeconds;
+    double fps = span > 0 ? static_cast<double>(stats.framesDrawn - 1) / span : 0;
+    return Json{
+        {"width", stats.width},
+        {"height", stats.height},
+        {"framesDrawn", stats.framesDrawn},
+        {"framesPerSecond", fps},
+        {"firstFrameSeconds", stats.firstFrameSeconds},
+        {"meshesInLastFrame", stats.lastMeshes},
+        {"graphicsInLastFrame", stats.lastGraphics},
+        {"drawMillisecondsPerFrame",
+         stats.framesDrawn ? stats.drawSeconds * 1000 / static_cast<double>(stats.framesDrawn)
+                           : 0}};
+  });
+  if (options.screenshot && out.exitCode == 0) {
+    if (!WritePng(window.Capture(), *options.screenshot)) {
+      out.exitCode = 2;
+      out.error = "cannot write the screenshot " + *options.screenshot;
+    }
+  }
   return out;
 }
 

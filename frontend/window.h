@@ -1,6 +1,19 @@
-// The desktop window: runs the game in SDL2 + OpenGL.
+// The desktop window: runs the game in SDL2 + OpenGL, drawing what the scene holds and
+// feeding the player's input and the game's sound.
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "frontend/audio_mixer.h"
+#include "frontend/display.h"
+#include "frontend/fonts.h"
+#include "frontend/input_mapping.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/screenshot.h"
+#include "frontend/textures.h"
+#include "frontend/ui_renderer.h"
 #include "platform/command_line.h"
 #include "platform/engine.h"
 #include "platform/input_script.h"
@@ -8,9 +21,67 @@
 
 namespace frontend {
 
-// Opens the window and runs frames until the player closes it or the run's limits pass.
-// Returns exit status 2 with a message when there is no display.
+struct WindowOptions {
+  DisplayOptions display;
+  // Sleep to the game's target frame rate (60 when it sets none); off to measure speed.
+  bool paceFrames = true;
+  bool sound = true;
+};
+
+// What the window measured, for the run summary.
+struct WindowStats {
+  long long framesDrawn = 0;
+  double firstFrameSeconds = 0;  // from opening the window to the first picture shown
+  double drawSeconds = 0;        // spent drawing and showing frames
+  double wallSeconds = 0;
+  int width = 0, height = 0;
+  int lastMeshes = 0, lastGraphics = 0;
+};
+
+// A frame driver that measures real time, takes the player's input before each frame and
+// draws the scene after it.
+class GameWindow : public engine::FrameDriver {
+ public:
+  explicit GameWindow(engine::Engine& engine);
+  ~GameWindow() override;
+
+  bool Open(const WindowOptions& options);
+  const std::string& error() const { return display_.error(); }
+
+  bool BeginFrame(double& unscaledDelta) override;
+  void EndFrame() override;
+
+  // Draws the current state again and reads it back, without showing it.
+  Picture Capture();
+  const WindowStats& stats() const { return stats_; }
+  Display& display() { return display_; }
+  AudioMixer& mixer() { return mixer_; }
+
+ private:
+  void Draw();
+  void PumpEvents();
+
+  using Clock = std::chrono::steady_clock;
+  engine::Engine& engine_;
+  WindowOptions options_;
+  Display display_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  InputMapper input_;
+  AudioMixer mixer_;
+  bool closed_ = false;
+  Clock::time_point opened_, lastFrame_, nextDue_;
+  bool firstFrame_ = true;
+  double shakeLeft_ = 0;
+  WindowStats stats_;
+};
+
+// Opens the window, starts `scene` and runs frames until the player closes it or the run's
+// limits pass; saves --screenshot at exit. Exit status 2 with a message when there is no
+// display.
 engine::RunOutcome RunWindow(engine::Engine& engine, const engine::RunOptions& options,
-                             engine::InputScriptPlayer* script);
+                             const std::string& scene, engine::InputScriptPlayer* script);
 
 }  // namespace frontend

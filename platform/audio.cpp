@@ -13,7 +13,8 @@ class AudioService : public Service {
   std::vector<AudioPlay> plays;
   size_t taken = 0;
   void Record(const AudioSource& s, const AudioClip& clip, bool oneShot, float vol) {
-    plays.push_back({clip.name, s.name(), oneShot, vol, Engine::Current().time().unscaledTime});
+    plays.push_back(
+        {clip.name, s.name(), clip.file, oneShot, vol, Engine::Current().time().unscaledTime});
   }
 };
 AudioService& Audio() { return Engine::Current().GetService<AudioService>(); }

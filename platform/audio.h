@@ -53,6 +53,7 @@ class AudioSource : public Behaviour {
 struct AudioPlay {
   std::string clip;
   std::string source;  // the source object's name
+  std::string file;    // the clip's file under assets/, so the window can play it
   bool oneShot = false;
   float volume = 1.0f;
   double time = 0;  // unscaled seconds since start

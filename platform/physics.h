@@ -1,6 +1,10 @@
 // Rigid-body physics: bodies, box colliders, contacts, triggers, ray casts and layers.
 // The world is a per-engine service stepped at every fixed step (0.02 s), after FixedUpdate;
-// contact and trigger callbacks follow the step. Time scale 0 stops it.
+// contact and trigger callbacks follow the step, reaching the active and enabled behaviours
+// on the collider's object and on its body's object, pair by pair in the order the colliders
+// joined. A contact needs a dynamic body on one side; a trigger reports the solid colliders
+// it overlaps when one of the two is on a body. A collider that is disabled or deactivated
+// leaves its pairs without an exit. Time scale 0 stops the world.
 #pragma once
 
 #include <initializer_list>
@@ -80,8 +84,9 @@ class Rigidbody : public Behaviour {
   Vector3 angularVelocity() const;  // radians/s
   void SetAngularVelocity(Vector3 w);
 
-  float drag = 0, angularDrag = 0.05f,
-        maxAngularVelocity = 7;  // v *= max(0, 1 - drag*dt) each step
+  // Each step v *= max(0, 1 - drag * dt), and the same for the angular velocity.
+  float drag = 0, angularDrag = 0.05f;
+  float maxAngularVelocity = 7;
   bool useGravity = true;
   bool isKinematic = false;
   unsigned constraints = RigidbodyConstraints::None;  // settable at run time
@@ -97,6 +102,9 @@ class Rigidbody : public Behaviour {
   void SetInertiaTensor(Vector3 tensor);
   void ResetInertiaTensor();
 
+  // All take effect at the next step (velocity() reads the old value until then). A force at
+  // a point also turns the body by its lever arm, as a torque in the same mode. A value that
+  // is not a finite number is ignored with a warning.
   void AddForce(Vector3 f, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vector3 f, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode = ForceMode::Force);

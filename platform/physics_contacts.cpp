@@ -1,5 +1,6 @@
 // After each step: which colliders touch or overlap, and the callbacks that follow.
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/physics_convert.h"
 #include "platform/physics_records.h"
@@ -32,13 +33,16 @@ Rigidbody* BodyOf(const Collider& c) {
 }
 
 // The behaviours a collider's callbacks reach: those on its object, then those on its
-// body's object when that is another one. The physics components themselves never listen.
+// body's object when that is another one. The physics components themselves never listen
+// (a game class built on them still does).
 void CollectReceivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
   out.clear();
   auto collect = [&out](GameObject& go) {
     for (auto& comp : go.components()) {
       auto* b = dynamic_cast<Behaviour*>(comp.get());
-      if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) out.emplace_back(b);
+      if (!b) continue;
+      const std::type_info& type = typeid(*b);
+      if (type != typeid(BoxCollider) && type != typeid(Rigidbody)) out.emplace_back(b);
     }
   };
   collect(c.gameObject());
@@ -251,16 +255,21 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
   // Records of colliders that leave during the callbacks stay until the end (their
   // receiver lists are being walked); each list is walked by index as callbacks may add
   // components (the list itself is only gathered again between events).
-  auto deliver = [this](Collider& self, auto&& call) {
+  const ContactEvent* now = nullptr;
+  auto deliver = [this, &now](Collider& self, auto&& call) {
     const std::vector<Ref<Behaviour>>& list = ReceiversOf(self);
-    for (size_t k = 0; k < list.size(); ++k)
+    for (size_t k = 0; k < list.size(); ++k) {
+      // Either collider may have been destroyed outright by an earlier callback.
+      if (!now->a.get() || !now->b.get()) return;
       if (Behaviour* b = list[k].get(); b && b->isActiveAndEnabled()) call(*b);
+    }
   };
   dispatching_ = true;
   for (const ContactEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
+    now = &e;
     bool heardA = !ReceiversOf(*a).empty(), heardB = !ReceiversOf(*b).empty();
     if (e.trigger) {
       auto send = [&e, &deliver](Collider& self, Collider& other) {

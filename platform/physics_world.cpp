@@ -617,8 +617,9 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
   if (rb.useGravity) v += settings_.gravity * dt;
   Vector3 w = rb.angularVelocity_ + rb.deltaW_ + rb.angularAcceleration_ * dt;
   rb.linearAcceleration_ = rb.deltaV_ = rb.angularAcceleration_ = rb.deltaW_ = Vector3::zero();
-  v *= std::max(0.0f, 1.0f - rb.drag * dt);
-  w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
+  // A negative drag would push: it counts as none.
+  v *= std::max(0.0f, 1.0f - std::max(0.0f, rb.drag) * dt);
+  w *= std::max(0.0f, 1.0f - std::max(0.0f, rb.angularDrag) * dt);
   float maxW = std::max(0.0f, rb.maxAngularVelocity);
   if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
   v = Vector3::Scale(v, b.linearFactor);

@@ -11,6 +11,7 @@ TimeState& T() { return Engine::Current().time(); }
 struct ScreenSize {
   int width = 1280;
   int height = 720;
+  bool fullScreen = false;
 };
 ScreenSize& Size() {
   static ScreenSize size;
@@ -42,6 +43,8 @@ void SetSize(int w, int h) {
   Size().width = w;
   Size().height = h;
 }
+bool fullScreen() { return Size().fullScreen; }
+void SetFullScreen(bool on) { Size().fullScreen = on; }
 }  // namespace Screen
 
 }  // namespace engine

@@ -28,6 +28,9 @@ void SetSleepTimeout(int value);
 int width();
 int height();
 void SetSize(int width, int height);
+// Whether the window fills the screen; a settings screen may set it, the window follows.
+bool fullScreen();
+void SetFullScreen(bool on);
 }  // namespace Screen
 
 }  // namespace engine

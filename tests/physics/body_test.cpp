@@ -256,3 +256,39 @@ TEST_F(PhysicsSmash, ABodyTurnedTriggerKeepsItsMassPropertiesAndPassesThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using namespace physics_test;
+using PhysicsParts = testing_support::WorldTest;
+
+TEST_F(PhysicsParts, CollidersJoinAndLeaveBodiesAtRunTime) {
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  // A loose static box, then made a part of the car: it moves with it from then on.
+  auto& roofBox = Box("RoofBox", {0, 1, 0}, {1, 1, 1});
+  roofBox.transform().SetParent(&car.transform());
+  car.SetVelocity({0, 0, 5});
+  Step(engine(), 10);
+  EXPECT_NEAR(roofBox.transform().position().z, 1.0f, 1e-3f);
+  EXPECT_EQ(roofBox.GetComponent<BoxCollider>()->attachedRigidbody(), &car);
+  EXPECT_EQ(car.centerOfMass(), Vector3(0, 0.5f, 0));  // two equal boxes
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 10}, {0, 0, -1}, hit));
+  EXPECT_EQ(hit.rigidbody, &car);
+  // The body switched off: what is left is two static boxes that stop a crate.
+  car.SetEnabled(false);
+  Rigidbody& crate = Body("Crate", {0, 0, 5});
+  crate.SetVelocity({0, 0, -5});
+  Step(engine(), 30);
+  EXPECT_GT(crate.position().z, 1.9f);
+  EXPECT_NEAR(car.transform().position().z, 1.0f, 1e-3f);
+  EXPECT_EQ(roofBox.GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+  // Back on: it is a body again, at rest where it stood.
+  car.SetEnabled(true);
+  car.SetVelocity({0, 0, -2});
+  Step(engine(), 10);
+  EXPECT_LT(car.transform().position().z, 0.7f);
+}
+
+}  // namespace

@@ -257,6 +257,24 @@ TEST_F(PhysicsCallbacks, ObjectsMayLeaveInsideTheirCallbacks) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, 11));  // and the wall's collider is gone
 }
 
+TEST_F(PhysicsCallbacks, AColliderDestroyedOutrightStopsItsCallbacks) {
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  struct Smash : Behaviour {
+    void OnTriggerEnter(Collider& other) override {
+      Engine::Current().DestroyImmediate(&other.gameObject());
+    }
+  };
+  car.gameObject().AddComponent<Smash>();
+  auto& later = car.gameObject().AddComponent<Recorder>();  // after Smash on the same object
+  auto& coin = Box("Coin", {0, 0, 0.5f});
+  coin.GetComponent<BoxCollider>()->isTrigger = true;
+  coin.AddComponent<Recorder>();
+  Step(engine(), 3);
+  // The car's first behaviour took the coin away: nobody hears of it after that.
+  EXPECT_EQ(later.Count("trigger-enter"), 0);
+  EXPECT_EQ(GameObject::Find("Coin"), nullptr);
+}
+
 TEST_F(PhysicsCallbacks, APoseThatIsNotANumberStaysOutOfTheWorld) {
   auto& post = Box("Post", {0, 0, 5});
   Rigidbody& car = Body("Car", {0, 0, 0});

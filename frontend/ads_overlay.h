@@ -1,0 +1,21 @@
+// The ad networks' ads as the player sees them: banners at their positions, and the
+// full-screen interstitial or rewarded ad over everything with a close button.
+#pragma once
+
+#include "frontend/ui_renderer.h"
+#include "platform/engine.h"
+
+namespace frontend {
+
+// Where the full-screen ad's close button sits in the reference canvas.
+inline constexpr engine::Rect kAdCloseRect{1280 - 110, 720 - 110, 90, 90};
+// A banner's size in the reference canvas.
+inline constexpr float kBannerWidth = 640, kBannerHeight = 100;
+
+void DrawAds(engine::Engine& engine, UiRenderer& ui);
+// True while a full-screen ad covers the game: the pointer belongs to it.
+bool AdCoversScreen(engine::Engine& engine);
+// A click released at this canvas point while an ad covers the screen.
+void ClickAd(engine::Engine& engine, engine::Vector2 canvasPoint);
+
+}  // namespace frontend

@@ -1,0 +1,119 @@
+#include "frontend/fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "frontend/assets.h"
+#include "platform/log.h"
+
+namespace frontend {
+
+Fonts::Fonts() {
+  ready_ = TTF_Init() == 0;
+  if (!ready_)
+    engine::Debug::LogError(std::string("cannot start the font renderer: ") + TTF_GetError());
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, e] : lines_) FreeTexture(e.texture);
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ready_) TTF_Quit();
+}
+
+TTF_Font* Fonts::Font(int pixelSize, bool bold) {
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = ready_ ? TTF_OpenFont(FontPath(bold).c_str(), pixelSize) : nullptr;
+  if (!f && ready_ && fonts_.empty())
+    engine::Debug::LogError("cannot open the font " + FontPath(bold) + ": " + TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+int Fonts::LineHeight(int pixelSize, bool bold) {
+  TTF_Font* f = Font(pixelSize, bold);
+  return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+int Fonts::Width(const std::string& text, int pixelSize, bool bold) {
+  TTF_Font* f = Font(pixelSize, bold);
+  int w = 0, h = 0;
+  if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+const Texture& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
+  auto key = std::make_tuple(text, pixelSize, bold);
+  auto it = lines_.find(key);
+  if (it == lines_.end()) {
+    Entry e;
+    TTF_Font* f = Font(pixelSize, bold);
+    if (f && !text.empty()) {
+      SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+      if (s) {
+        // RGBA32 is R, G, B, A in memory on any machine: what GL_RGBA reads.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (rgba) {
+          std::vector<unsigned char> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+          for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(
+                static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
+          e.texture = UploadRgba(px.data(), rgba->w, rgba->h, false);
+          SDL_FreeSurface(rgba);
+        }
+      }
+    }
+    it = lines_.emplace(key, e).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+std::vector<std::string> Fonts::Wrap(const std::string& text, int pixelSize, bool bold,
+                                     float maxWidth) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::string line;
+    size_t pos = 0;
+    while (pos <= para.size()) {
+      size_t sp = para.find(' ', pos);
+      std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+      std::string trial = line.empty() ? word : line + " " + word;
+      if (!line.empty() && Width(trial, pixelSize, bold) > maxWidth) {
+        out.push_back(line);
+        line = word;
+      } else {
+        line = trial;
+      }
+      if (sp == std::string::npos) break;
+      pos = sp + 1;
+    }
+    out.push_back(line);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+void Fonts::EndFrame() {
+  ++frame_;
+  for (auto it = lines_.begin(); it != lines_.end();) {
+    if (frame_ - it->second.lastUsed > 90) {
+      FreeTexture(it->second.texture);
+      it = lines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace frontend

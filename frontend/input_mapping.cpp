@@ -1,0 +1,285 @@
+#include "frontend/input_mapping.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "frontend/ads_overlay.h"
+#include "frontend/ui_renderer.h"
+
+namespace frontend {
+
+using namespace engine;
+
+std::optional<KeyCode> KeyFromSdl(int k) {
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<KeyCode> KeyFromControllerButton(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::Space;
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+// The on-screen controls: UI objects named after the virtual button they raise.
+constexpr const char* kVirtualButtons[] = {"LEFT", "RIGHT"};
+
+GameObject* VirtualButtonAt(Vector2 p, std::string& name) {
+  GameObject* found = nullptr;
+  Engine::Current().ForEachObject([&](GameObject& go) {
+    if (found || !go.activeInHierarchy()) return;
+    for (const char* n : kVirtualButtons) {
+      if (go.name != n) continue;
+      auto* rt = go.GetComponent<RectTransform>();
+      auto* graphic = go.GetComponent<Graphic>();
+      if (graphic && !graphic->IsVisible()) continue;  // a hidden HUD's controls do nothing
+      if (rt && rt->CanvasRect().Contains(p)) {
+        found = &go;
+        name = n;
+      }
+    }
+  });
+  return found;
+}
+
+InputField* FieldAt(Vector2 p) {
+  for (InputField* f : FindObjectsOfType<InputField>()) {
+    auto* rt = f->GetComponent<RectTransform>();
+    if (f->IsInteractable() && rt && rt->CanvasRect().Contains(p)) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InputMapper::Start() {
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+InputMapper::~InputMapper() {
+  for (auto* c : controllers_) SDL_GameControllerClose(c);
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputMapper::ControllerKey(Engine& engine, KeyCode key, bool down) {
+  engine.input().QueueKey(key, down);
+}
+
+void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int height) {
+  InputState& in = engine.input();
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.repeat) {
+        if (e.key.keysym.sym == SDLK_BACKSPACE && focused_) Backspace();
+        return;
+      }
+      if (down && e.key.keysym.sym == SDLK_F11) fullScreenToggled_ = !fullScreenToggled_;
+      if (down && focused_) {
+        if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+          if (auto* f = focused_.get()) f->EndEdit();
+          Unfocus();
+        }
+      }
+      if (auto key = KeyFromSdl(e.key.keysym.sym)) in.QueueKey(*key, down);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      in.QueueText(e.text.text);
+      if (focused_) TypeInto(e.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_ = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                width, height);
+      in.SetMousePosition(
+          {static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      pointer_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                width, height);
+      in.SetMousePosition(
+          {static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (AdCoversScreen(engine)) {
+        // The ad takes the pointer; the game under it sees nothing.
+        if (!down) {
+          ClickAd(engine, pointer_);
+          PointerUp(engine, pointer_, false);
+        }
+        break;
+      }
+      in.QueueKey(KeyCode::Mouse0, down);
+      if (down)
+        PointerDown(engine, pointer_);
+      else
+        PointerUp(engine, pointer_, true);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (auto* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          controllers_.erase(it);
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto key = KeyFromControllerButton(e.cbutton.button))
+        ControllerKey(engine, *key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        // The stick works like the D-pad, with a dead zone and some hysteresis.
+        int v = e.caxis.value;
+        int dir = v < -16000 ? -1 : v > 16000 ? 1 : (std::abs(v) < 8000 ? 0 : stickDirection_);
+        if (dir == stickDirection_) break;
+        if (stickDirection_ != 0)
+          ControllerKey(engine, stickDirection_ < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow,
+                        false);
+        if (dir != 0)
+          ControllerKey(engine, dir < 0 ? KeyCode::LeftArrow : KeyCode::RightArrow, true);
+        stickDirection_ = dir;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void InputMapper::PointerDown(Engine& engine, Vector2 p) {
+  pointerHeld_ = true;
+  pressedOn_ = UI::HitTest(p);
+  std::string name;
+  if (VirtualButtonAt(p, name)) {
+    engine.input().QueueButton(name, true);
+    heldVirtual_.push_back(name);
+  }
+  InputField* field = FieldAt(p);
+  if (field != focused_.get()) {
+    if (auto* old = focused_.get()) old->EndEdit();
+    Unfocus();
+    if (field) {
+      field->focused = true;
+      focused_ = field;
+    }
+  }
+}
+
+void InputMapper::PointerUp(Engine& engine, Vector2 p, bool click) {
+  pointerHeld_ = false;
+  // A touch on an on-screen control already raised its virtual button; a click on top would
+  // raise it a second time through the control's own handler.
+  if (!heldVirtual_.empty()) click = false;
+  for (const auto& name : heldVirtual_) engine.input().QueueButton(name, false);
+  heldVirtual_.clear();
+  // A click is a press and a release on the same button, as on a phone.
+  Button* pressed = pressedOn_.get();
+  pressedOn_ = nullptr;
+  if (click && pressed && UI::HitTest(p) == pressed) engine.input().QueueClickAt(p);
+}
+
+void InputMapper::UpdatePointer(Engine& engine) {
+  Selectable* target = AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_);
+  if (Selectable* old = shown_.get(); old && old != target) {
+    old->hovered = false;
+    old->pressed = false;
+  }
+  shown_ = target;
+  if (target) {
+    target->hovered = true;
+    target->pressed = pointerHeld_ && pressedOn_.get() == target;
+  }
+}
+
+void InputMapper::TypeInto(const std::string& text) {
+  InputField* f = focused_.get();
+  if (!f) return;
+  f->SetText(f->text + text);
+}
+
+void InputMapper::Backspace() {
+  InputField* f = focused_.get();
+  if (!f || f->text.empty()) return;
+  std::string t = f->text;
+  // Drop one whole UTF-8 character.
+  size_t i = t.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+  f->SetText(t.substr(0, i));
+}
+
+void InputMapper::Unfocus() {
+  if (auto* f = focused_.get()) f->focused = false;
+  focused_ = nullptr;
+}
+
+int InputMapper::TakeVibrations(Engine& engine) {
+  int now = engine.input().vibrations();
+  int fresh = now - vibrationsSeen_;
+  vibrationsSeen_ = now;
+  if (fresh > 0)
+    for (auto* c : controllers_) SDL_GameControllerRumble(c, 0xA000, 0xC000, 250);
+  return fresh;
+}
+
+}  // namespace frontend

@@ -1,0 +1,130 @@
+#include "frontend/meshes.h"
+
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+using engine::Vector3;
+
+void Vertex(Mesh& m, Vector3 p, Vector3 n, float u, float v) {
+  m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, v});
+}
+
+// A face from its centre, its normal and two half-extent axes: texture u runs along `u`,
+// v along `v`; the triangles wind counter-clockwise seen from the normal's side.
+void Face(Mesh& m, Vector3 c, Vector3 n, Vector3 u, Vector3 v) {
+  Vector3 a = c - u - v, b = c + u - v, d = c + u + v, e = c - u + v;
+  if (Vector3::Dot(Vector3::Cross(u, v), n) >= 0) {
+    Vertex(m, a, n, 0, 0);
+    Vertex(m, b, n, 1, 0);
+    Vertex(m, d, n, 1, 1);
+    Vertex(m, a, n, 0, 0);
+    Vertex(m, d, n, 1, 1);
+    Vertex(m, e, n, 0, 1);
+  } else {
+    Vertex(m, a, n, 0, 0);
+    Vertex(m, d, n, 1, 1);
+    Vertex(m, b, n, 1, 0);
+    Vertex(m, a, n, 0, 0);
+    Vertex(m, e, n, 0, 1);
+    Vertex(m, d, n, 1, 1);
+  }
+}
+
+Mesh MakeBox() {
+  Mesh m;
+  const float h = 0.5f;
+  Face(m, {0, 0, -h}, {0, 0, -1}, {h, 0, 0}, {0, h, 0});
+  Face(m, {0, 0, h}, {0, 0, 1}, {-h, 0, 0}, {0, h, 0});
+  Face(m, {-h, 0, 0}, {-1, 0, 0}, {0, 0, -h}, {0, h, 0});
+  Face(m, {h, 0, 0}, {1, 0, 0}, {0, 0, h}, {0, h, 0});
+  Face(m, {0, h, 0}, {0, 1, 0}, {h, 0, 0}, {0, 0, h});
+  Face(m, {0, -h, 0}, {0, -1, 0}, {h, 0, 0}, {0, 0, h});
+  return m;
+}
+
+Mesh MakePlane() {
+  Mesh m;
+  Face(m, {0, 0, 0}, {0, 1, 0}, {0.5f, 0, 0}, {0, 0, 0.5f});
+  return m;
+}
+
+Mesh MakeQuad() {
+  Mesh m;
+  Face(m, {0, 0, 0}, {0, 0, -1}, {0.5f, 0, 0}, {0, 0.5f, 0});
+  return m;
+}
+
+Mesh MakeCylinder() {
+  Mesh m;
+  const int n = 16;
+  const float r = 0.5f, h = 0.5f;
+  for (int i = 0; i < n; ++i) {
+    float a0 = 2 * float(M_PI) * i / n, a1 = 2 * float(M_PI) * (i + 1) / n;
+    Vector3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
+    Vector3 b0 = n0 * r + Vector3{0, -h, 0}, b1 = n1 * r + Vector3{0, -h, 0};
+    Vector3 t0 = n0 * r + Vector3{0, h, 0}, t1 = n1 * r + Vector3{0, h, 0};
+    float u0 = float(i) / n, u1 = float(i + 1) / n;
+    Vertex(m, b0, n0, u0, 0);
+    Vertex(m, t1, n1, u1, 1);
+    Vertex(m, b1, n1, u1, 0);
+    Vertex(m, b0, n0, u0, 0);
+    Vertex(m, t0, n0, u0, 1);
+    Vertex(m, t1, n1, u1, 1);
+    Vertex(m, {0, h, 0}, {0, 1, 0}, 0.5f, 0.5f);
+    Vertex(m, t1, {0, 1, 0}, 0.5f + n1.x / 2, 0.5f + n1.z / 2);
+    Vertex(m, t0, {0, 1, 0}, 0.5f + n0.x / 2, 0.5f + n0.z / 2);
+    Vertex(m, {0, -h, 0}, {0, -1, 0}, 0.5f, 0.5f);
+    Vertex(m, b0, {0, -1, 0}, 0.5f + n0.x / 2, 0.5f + n0.z / 2);
+    Vertex(m, b1, {0, -1, 0}, 0.5f + n1.x / 2, 0.5f + n1.z / 2);
+  }
+  return m;
+}
+
+Mesh MakeSphere() {
+  Mesh m;
+  const int rings = 10, segments = 16;
+  auto at = [&](int ring, int seg) {
+    float theta = float(M_PI) * ring / rings, phi = 2 * float(M_PI) * seg / segments;
+    return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
+  };
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      Vector3 a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
+      float u0 = float(s) / segments, u1 = float(s + 1) / segments;
+      float v0 = 1 - float(r) / rings, v1 = 1 - float(r + 1) / rings;
+      Vertex(m, a * 0.5f, a, u0, v0);
+      Vertex(m, d * 0.5f, d, u1, v0);
+      Vertex(m, c * 0.5f, c, u1, v1);
+      Vertex(m, a * 0.5f, a, u0, v0);
+      Vertex(m, c * 0.5f, c, u1, v1);
+      Vertex(m, b * 0.5f, b, u0, v1);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+const Mesh& PrimitiveMesh(engine::PrimitiveType type) {
+  static const Mesh box = MakeBox(), plane = MakePlane(), quad = MakeQuad(),
+                    cylinder = MakeCylinder(), sphere = MakeSphere();
+  switch (type) {
+    case engine::PrimitiveType::Box:
+      return box;
+    case engine::PrimitiveType::Plane:
+      return plane;
+    case engine::PrimitiveType::Quad:
+      return quad;
+    case engine::PrimitiveType::Cylinder:
+      return cylinder;
+    case engine::PrimitiveType::Sphere:
+      return sphere;
+  }
+  return box;
+}
+
+}  // namespace frontend

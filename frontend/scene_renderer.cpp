@@ -1,0 +1,400 @@
+#include "frontend/scene_renderer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frontend/meshes.h"
+#include "platform/engine.h"
+
+namespace frontend {
+
+using namespace engine;
+
+namespace {
+
+// Where the light comes from when a scene has no directional light of its own.
+const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
+constexpr size_t kMaxLocalLights = 3;
+
+void Color4(Color c, float alpha) {
+  glColor4f(c.r, c.g, c.b, c.a * alpha);
+}
+
+struct Drawable {
+  const MeshRenderer* mesh;
+  float depth;  // eye distance, for the drawing order
+  Matrix4 modelView;
+};
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [type, list] : lists_) glDeleteLists(list, 1);
+  FreeTexture(glow_);
+}
+
+unsigned SceneRenderer::MeshList(PrimitiveType type) {
+  int key = static_cast<int>(type);
+  if (auto it = lists_.find(key); it != lists_.end()) return it->second;
+  // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
+  const Mesh& mesh = PrimitiveMesh(type);
+  unsigned list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  for (int i = 0; i < mesh.vertexCount(); ++i) {
+    const float* v = &mesh.vertices[static_cast<size_t>(i) * 8];
+    glTexCoord2f(v[6], v[7]);
+    glNormal3f(v[3], v[4], v[5]);
+    glVertex3f(v[0], v[1], v[2]);
+  }
+  glEnd();
+  glEndList();
+  lists_[key] = list;
+  return list;
+}
+
+const Texture& SceneRenderer::Glow() {
+  if (glow_.id) return glow_;
+  const int n = 64;
+  std::vector<unsigned char> px(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      unsigned char* p = &px[static_cast<size_t>(y * n + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<unsigned char>(a * a * 255);
+    }
+  glow_ = UploadRgba(px.data(), n, n, false);
+  return glow_;
+}
+
+void SceneRenderer::SetUpLights(const RenderSettings& settings, Vector3 cameraPosition) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  float ambient[4] = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+
+  // Fixed-function lighting costs every vertex every light, and a traffic scene has a lamp
+  // on each car: keep the sun and the few local lights nearest the camera.
+  std::vector<Light*> lights;
+  Light* sun = settings.sun.get();
+  if (sun && sun->isActiveAndEnabled()) lights.push_back(sun);
+  std::vector<std::pair<float, Light*>> local;
+  for (Light* l : lights_) {
+    if (l == sun || !l->isActiveAndEnabled()) continue;
+    if (l->type == LightType::Directional) {
+      if (lights.size() < 2) lights.push_back(l);
+      continue;
+    }
+    float d = Vector3::Distance(l->transform().position(), cameraPosition) - l->range;
+    local.emplace_back(d, l);
+  }
+  std::sort(local.begin(), local.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < local.size() && i < kMaxLocalLights; ++i)
+    lights.push_back(local[i].second);
+  bool anyDirectional = std::any_of(lights.begin(), lights.end(),
+                                    [](Light* l) { return l->type == LightType::Directional; });
+  for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
+  float black[4] = {0, 0, 0, 1};
+  int slot = 0;
+  auto directional = [&](Quaternion rotation, Color c, float intensity) {
+    Vector3 towards = -(rotation * Vector3::forward());
+    float pos[4] = {towards.x, towards.y, towards.z, 0};
+    float diffuse[4] = {c.r * intensity, c.g * intensity, c.b * intensity, 1};
+    GLenum id = GL_LIGHT0 + slot++;
+    glEnable(id);
+    glLightfv(id, GL_POSITION, pos);
+    glLightfv(id, GL_DIFFUSE, diffuse);
+    glLightfv(id, GL_AMBIENT, black);
+    glLightfv(id, GL_SPECULAR, black);
+    glLightf(id, GL_CONSTANT_ATTENUATION, 1);
+    glLightf(id, GL_LINEAR_ATTENUATION, 0);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, 0);
+    glLightf(id, GL_SPOT_CUTOFF, 180);
+  };
+  if (!anyDirectional) directional(kDefaultSun, Color::white(), 1.0f);
+  for (Light* l : lights) {
+    if (slot >= 8) break;
+    if (l->type == LightType::Directional) {
+      directional(l->transform().rotation(), l->color, l->intensity);
+      continue;
+    }
+    Vector3 p = l->transform().position();
+    float pos[4] = {p.x, p.y, p.z, 1};
+    float diffuse[4] = {l->color.r * l->intensity, l->color.g * l->intensity,
+                        l->color.b * l->intensity, 1};
+    GLenum id = GL_LIGHT0 + slot++;
+    glEnable(id);
+    glLightfv(id, GL_POSITION, pos);
+    glLightfv(id, GL_DIFFUSE, diffuse);
+    glLightfv(id, GL_AMBIENT, black);
+    glLightfv(id, GL_SPECULAR, black);
+    float range = std::max(l->range, 0.01f);
+    // Falls to about a tenth at the light's range.
+    glLightf(id, GL_CONSTANT_ATTENUATION, 1);
+    glLightf(id, GL_LINEAR_ATTENUATION, 1.0f / range);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, 8.0f / (range * range));
+    if (l->type == LightType::Spot) {
+      Vector3 d = l->transform().forward();
+      float dir[3] = {d.x, d.y, d.z};
+      glLightfv(id, GL_SPOT_DIRECTION, dir);
+      glLightf(id, GL_SPOT_CUTOFF, 30);
+    } else {
+      glLightf(id, GL_SPOT_CUTOFF, 180);
+    }
+  }
+}
+
+void SceneRenderer::SetUpFog(const RenderSettings& s) {
+  if (!s.fog) {
+    glDisable(GL_FOG);
+    return;
+  }
+  glEnable(GL_FOG);
+  float c[4] = {s.fogColor.r, s.fogColor.g, s.fogColor.b, 1};
+  glFogfv(GL_FOG_COLOR, c);
+  switch (s.fogMode) {
+    case FogMode::Linear:
+      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogf(GL_FOG_START, s.fogStartDistance);
+      glFogf(GL_FOG_END, s.fogEndDistance);
+      break;
+    case FogMode::Exponential:
+      glFogi(GL_FOG_MODE, GL_EXP);
+      glFogf(GL_FOG_DENSITY, s.fogDensity);
+      break;
+    case FogMode::ExponentialSquared:
+      glFogi(GL_FOG_MODE, GL_EXP2);
+      glFogf(GL_FOG_DENSITY, s.fogDensity);
+      break;
+  }
+}
+
+void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, DrawState& state) {
+  glLoadMatrixf(modelView.data());
+  const Material* m = mr.material.get();
+  Color color = m ? m->color : Color::white();
+  const Texture* tex = m && !m->texture.empty() ? &textures_.Get(m->texture) : nullptr;
+  unsigned texture = tex ? tex->id : 0;
+  // Mesa re-validates its fixed-function state on every change: change only what differs.
+  if (texture != state.texture) {
+    if (texture) {
+      if (!state.texture) glEnable(GL_TEXTURE_2D);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    } else {
+      glDisable(GL_TEXTURE_2D);
+    }
+    state.texture = texture;
+  }
+  if (texture) {
+    Vector2 offset = m->textureOffset, scale = m->textureScale;
+    if (!(offset == state.offset) || !(scale == state.scale) || !state.textureMatrixSet) {
+      glMatrixMode(GL_TEXTURE);
+      glLoadIdentity();
+      // The engine's rule: uv · scale + offset; a scrolling offset moves the picture.
+      glTranslatef(offset.x, offset.y, 0);
+      glScalef(scale.x, scale.y, 1);
+      glMatrixMode(GL_MODELVIEW);
+      state.offset = offset;
+      state.scale = scale;
+      state.textureMatrixSet = true;
+    }
+  }
+  Color e = m ? m->emission : Color::black();
+  if (!(e == state.emission)) {
+    float emission[4] = {e.r, e.g, e.b, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+    state.emission = e;
+  }
+  Color4(color, 1);
+  glCallList(MeshList(mr.mesh));
+}
+
+void SceneRenderer::Collect() {
+  // One walk over the scene for everything drawn, instead of one per kind.
+  meshes_.clear();
+  lights_.clear();
+  particles_.clear();
+  flares_.clear();
+  Engine::Current().ForEachObject([&](GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (Behaviour* b : go.GetComponents<Behaviour>()) {
+      if (!b->enabled()) continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(b))
+        meshes_.push_back(m);
+      else if (auto* l = dynamic_cast<Light*>(b))
+        lights_.push_back(l);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(b))
+        particles_.push_back(p);
+      else if (auto* f = dynamic_cast<LensFlare*>(b))
+        flares_.push_back(f);
+    }
+  });
+}
+
+DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
+  DrawStats stats;
+  const RenderSettings& settings = RenderSettings::Current();
+  Camera* camera = Camera::main();
+  Color clear = settings.skyColor;
+  if (camera && camera->clearFlags == CameraClearFlags::SolidColor) clear = camera->backgroundColor;
+  glViewport(0, 0, width, height);
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera) return stats;
+
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  Matrix4 projection =
+      Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
+  projection[12] += shake.x * 2;
+  projection[13] += shake.y * 2;
+  const Transform& ct = camera->transform();
+  Matrix4 view = ViewMatrix(ct.position(), ct.rotation());
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(projection.data());
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(view.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The view mirrors z (see ViewMatrix), so faces wound counter-clockwise in the engine's
+  // axes reach the card clockwise: that is their front, and two-sided lighting needs to know.
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+  glShadeModel(GL_SMOOTH);
+  Collect();
+  SetUpLights(settings, ct.position());
+  SetUpFog(settings);
+
+  // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
+  float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
+  float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
+  std::vector<Drawable> opaque, blended;
+  for (MeshRenderer* mr : meshes_) {
+    const Transform& t = mr->transform();
+    Matrix4 mv = Multiply(view, TRS(t.position(), t.rotation(), t.lossyScale()));
+    float radius = 0;
+    for (int c = 0; c < 3; ++c)
+      radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
+                                          mv[c * 4 + 2] * mv[c * 4 + 2]));
+    radius *= 0.87f;  // half the unit cube's diagonal, at the longest axis's scale
+    float x = mv[12], y = mv[13], depth = -mv[14];
+    if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane) continue;
+    if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
+      continue;
+    bool transparent = mr->material && mr->material->color.a < 0.999f;
+    (transparent ? blended : opaque).push_back({mr, depth, mv});
+  }
+  DrawState state;
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  float black[4] = {0, 0, 0, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  // Near to far, so hidden pixels fail the depth test before they are shaded.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+  for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
+  std::sort(blended.begin(), blended.end(),
+            [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, state);
+  stats.meshes = static_cast<int>(opaque.size() + blended.size());
+
+  float none[4] = {0, 0, 0, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glDisable(GL_LIGHTING);
+  DrawParticles(*camera, view, stats);
+  glDisable(GL_FOG);
+  DrawFlares(Multiply(projection, view), width, height, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glFrontFace(GL_CCW);
+  return stats;
+}
+
+void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4& view, DrawStats& stats) {
+  const auto& systems = particles_;
+  if (systems.empty()) return;
+  Quaternion cr = camera.transform().rotation();
+  Vector3 right = cr * Vector3::right(), up = cr * Vector3::up();
+  glLoadMatrixf(view.data());
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, Glow().id);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBegin(GL_QUADS);
+  for (ParticleSystem* ps : systems) {
+    if (!ps->isActiveAndEnabled()) continue;
+    const Transform& t = ps->transform();
+    Matrix4 local = TRS(t.position(), t.rotation(), t.lossyScale());
+    for (const auto& p : ps->particles()) {
+      Vector3 c = ps->simulateInWorldSpace ? p.position : TransformPoint(local, p.position);
+      float fade = p.lifetime > 0 ? 1.0f - p.age / p.lifetime : 1.0f;
+      Color4(p.color, std::clamp(fade, 0.0f, 1.0f));
+      Vector3 r = right * (p.size / 2), u = up * (p.size / 2);
+      Vector3 a = c - r - u, b = c + r - u, d = c + r + u, e = c - r + u;
+      glTexCoord2f(0, 0);
+      glVertex3f(a.x, a.y, a.z);
+      glTexCoord2f(1, 0);
+      glVertex3f(b.x, b.y, b.z);
+      glTexCoord2f(1, 1);
+      glVertex3f(d.x, d.y, d.z);
+      glTexCoord2f(0, 1);
+      glVertex3f(e.x, e.y, e.z);
+      ++stats.particles;
+    }
+  }
+  glEnd();
+}
+
+void SceneRenderer::DrawFlares(const Matrix4& viewProjection, int width, int height,
+                               DrawStats& stats) {
+  const auto& flares = flares_;
+  if (flares.empty()) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, Glow().id);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  for (LensFlare* f : flares) {
+    if (!f->isActiveAndEnabled() || f->brightness <= 0) continue;
+    float w = 0;
+    Vector3 clip = TransformPoint(viewProjection, f->transform().position(), &w);
+    if (w <= 0) continue;  // behind the camera
+    float x = (clip.x / w * 0.5f + 0.5f) * width, y = (clip.y / w * 0.5f + 0.5f) * height;
+    float r = height * 0.12f * std::min(f->brightness, 4.0f);
+    Color4(f->color, 0.8f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x - r, y - r);
+    glTexCoord2f(1, 0);
+    glVertex2f(x + r, y - r);
+    glTexCoord2f(1, 1);
+    glVertex2f(x + r, y + r);
+    glTexCoord2f(0, 1);
+    glVertex2f(x - r, y + r);
+    glEnd();
+    ++stats.flares;
+  }
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace frontend

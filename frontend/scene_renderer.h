@@ -1,0 +1,58 @@
+// Draws the 3-D scene from the active camera: meshes with their materials, the sun and
+// the scene's lights, fog and sky, then particles and lens flares.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/gl_matrix.h"
+#include "frontend/textures.h"
+#include "platform/render.h"
+
+namespace frontend {
+
+struct DrawStats {
+  int meshes = 0;
+  int particles = 0;
+  int flares = 0;
+};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears and draws the scene into a viewport of this many pixels. `shake` moves the
+  // picture by a fraction of its height (vibration feedback).
+  DrawStats Draw(int width, int height, engine::Vector2 shake);
+
+ private:
+  void Collect();
+  void SetUpLights(const engine::RenderSettings& settings, engine::Vector3 cameraPosition);
+  void SetUpFog(const engine::RenderSettings& settings);
+  // The fixed-function state last set, so unchanged state is not set again.
+  struct DrawState {
+    unsigned texture = 0;
+    engine::Vector2 offset, scale;
+    bool textureMatrixSet = false;
+    engine::Color emission = engine::Color::black();
+  };
+  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
+  void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
+  void DrawFlares(const Matrix4& viewProjection, int width, int height, DrawStats& stats);
+  unsigned MeshList(engine::PrimitiveType type);
+  const Texture& Glow();
+
+  TextureCache& textures_;
+  std::unordered_map<int, unsigned> lists_;
+  Texture glow_;
+  // This frame's enabled, active drawables.
+  std::vector<engine::MeshRenderer*> meshes_;
+  std::vector<engine::Light*> lights_;
+  std::vector<engine::ParticleSystem*> particles_;
+  std::vector<engine::LensFlare*> flares_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+// Pictures on the graphics card: files under assets/ loaded once, and textures made from
+// pixels (text, glows).
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace frontend {
+
+struct Texture {
+  unsigned id = 0;  // 0: no texture (draw the plain colour)
+  int width = 0, height = 0;
+};
+
+class TextureCache {
+ public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of a file under assets/; a file that cannot be read warns once and reads
+  // as no texture.
+  const Texture& Get(const std::string& path);
+
+ private:
+  std::unordered_map<std::string, Texture> loaded_;
+};
+
+// Uploads RGBA pixels, row 0 at the bottom, repeating and filtered.
+Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repeat);
+void FreeTexture(Texture& texture);
+
+}  // namespace frontend

@@ -1,0 +1,42 @@
+// Draws the UI over the 3-D picture: the widgets of every canvas, laid out in the 1280×720
+// reference canvas and stretched to the window.
+#pragma once
+
+#include "frontend/fonts.h"
+#include "frontend/textures.h"
+#include "platform/ui_widgets.h"
+
+namespace frontend {
+
+// Window pixels (y down from the top, as SDL reports them) to the reference canvas (y up).
+engine::Vector2 WindowToCanvas(float x, float y, int width, int height);
+// The centre of a canvas rect in window pixels (y down): where a player would click it.
+engine::Vector2 CanvasToWindow(engine::Vector2 canvasPoint, int width, int height);
+
+class UiRenderer {
+ public:
+  UiRenderer(TextureCache& textures, Fonts& fonts) : textures_(textures), fonts_(fonts) {}
+  // Returns the number of graphics drawn.
+  int Draw(int width, int height, double realTime);
+
+  // Drawing primitives in canvas units, for overlays the frontend adds itself.
+  // Sets up the reference canvas over the window of the last Draw (or the size given).
+  void BeginCanvas(int width, int height);
+  void BeginCanvas() { BeginCanvas(width_, height_); }
+  void FillRect(const engine::Rect& r, engine::Color c);
+  void DrawText(const std::string& text, const engine::Rect& r, float fontSize, engine::Color c,
+                engine::TextAnchor alignment, bool bold);
+
+ private:
+  void DrawImage(const engine::Image& image, engine::Color c);
+  void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
+                      double realTime);
+  void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);
+
+  TextureCache& textures_;
+  Fonts& fonts_;
+  int width_ = 1, height_ = 1;
+  float sx_ = 1, sy_ = 1;
+};
+
+}  // namespace frontend

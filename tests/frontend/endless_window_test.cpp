@@ -1,0 +1,89 @@
+// The endless run in the window: the road, the player's car and the HUD's labels are drawn
+// where the scene puts them. Each is checked by hiding it and seeing its place change.
+#include "app/scenes/catalogue.h"
+#include "window_fixture.h"
+
+namespace frontend_test {
+namespace {
+
+using namespace engine;
+
+// Pixels that differ between two pictures inside a window-pixel box.
+int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
+            int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
+      Pixel p = At(a, x, y), q = At(b, x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
+    }
+  return n;
+}
+
+// Where a world point appears through the main camera, by the pinhole model (pixels, y down).
+Vector2 ThroughCamera(Vector3 p, int w, int h) {
+  Camera* cam = Camera::main();
+  Vector3 local =
+      Quaternion::Inverse(cam->transform().rotation()) * (p - cam->transform().position());
+  float t = std::tan(cam->fieldOfView * 3.14159265f / 360), aspect = static_cast<float>(w) / h;
+  return {(local.x / local.z / (t * aspect) + 1) / 2 * w, (1 - local.y / local.z / t) / 2 * h};
+}
+
+class EndlessWindowTest : public WindowTest {
+ protected:
+  // The part of the picture that depends on one object: drawn with it, then without it.
+  int Footprint(GameObject& go, int x0, int y0, int x1, int y1) {
+    frontend::Picture with = window_->Capture();
+    go.SetActive(false);
+    frontend::Picture without = window_->Capture();
+    go.SetActive(true);
+    return Changed(with, without, x0, y0, x1, y1);
+  }
+};
+
+TEST_F(EndlessWindowTest, RoadCarAndHudAreDrawnWhereTheSceneHasThem) {
+  SceneCatalogue catalogue;
+  content::RegisterScenes(catalogue);
+  if (catalogue.IndexOf("Endless") < 0) GTEST_SKIP() << "the Endless scene is not in this build";
+  Open([&catalogue] { catalogue.At(catalogue.IndexOf("Endless"))->build(); });
+  Step(150);
+  ASSERT_EQ(engine().activeSceneName(), "Test");
+  int w = width(), h = height();
+
+  GameObject* car = GameObject::FindWithTag("Player");
+  ASSERT_TRUE(car);
+  Vector2 c = ThroughCamera(car->transform().position(), w, h);
+  ASSERT_TRUE(c.x > 0 && c.x < w && c.y > 0 && c.y < h) << c.x << "," << c.y;
+  EXPECT_GT(Footprint(*car, static_cast<int>(c.x) - 60, static_cast<int>(c.y) - 60,
+                      static_cast<int>(c.x) + 60, static_cast<int>(c.y) + 60),
+            3000);
+
+  GameObject* road = GameObject::Find("Road");
+  ASSERT_TRUE(road);
+  // The road ahead of the car, beside it on the ground.
+  Vector3 ahead = car->transform().position() + Vector3{0, -car->transform().position().y, 25};
+  Vector2 r = ThroughCamera(ahead, w, h);
+  EXPECT_GT(Footprint(*road, static_cast<int>(r.x) - 80, static_cast<int>(r.y) - 10,
+                      static_cast<int>(r.x) + 80, static_cast<int>(r.y) + 10),
+            1000);
+
+  for (const char* name : {"TimeText", "CoinsText", "HitsText", "DistanceText", "SpeedText"}) {
+    GameObject* label = GameObject::Find(name);
+    ASSERT_TRUE(label) << name;
+    Rect rr = label->GetComponent<RectTransform>()->CanvasRect();
+    Vector2 a = frontend::CanvasToWindow({rr.x, rr.y + rr.height}, w, h);
+    Vector2 b = frontend::CanvasToWindow({rr.x + rr.width, rr.y}, w, h);
+    int inside = Footprint(*label, static_cast<int>(a.x), static_cast<int>(a.y),
+                           static_cast<int>(b.x), static_cast<int>(b.y));
+    EXPECT_GT(inside, 40) << name;
+    // Nothing of it outside its rect: a label drawn in the wrong place would show there.
+    frontend::Picture with = window_->Capture();
+    label->SetActive(false);
+    frontend::Picture without = window_->Capture();
+    label->SetActive(true);
+    EXPECT_EQ(Changed(with, without, 0, 0, w, h), inside) << name;
+  }
+}
+
+}  // namespace
+}  // namespace frontend_test
