@@ -1,7 +1,9 @@
 #include "app/scenes/catalogue.h"
 
+#include "app/scenes/car_menu_scene.h"
 #include "app/scenes/consent_scene.h"
 #include "app/scenes/endless_scene.h"
+#include "app/scenes/main_menu_scene.h"
 #include "app/scenes/splash_screen_scene.h"
 
 namespace content {
@@ -12,8 +14,10 @@ namespace content {
 // track scenes come after those five.
 void RegisterScenes(engine::SceneCatalogue& catalogue) {
   catalogue.Add("SplashScreen", BuildSplashScreen);
-  // MainMenu, LevelSelection, PlayerSelection, GamePlay go here, in that order.
+  catalogue.Add("MainMenu", BuildMainMenu);
+  // LevelSelection, PlayerSelection, GamePlay go here, in that order.
   catalogue.Add("Consent", BuildConsent);
+  catalogue.Add("CarMenu", BuildCarMenu);
   catalogue.Add("Endless", BuildEndlessScene);
 }
 

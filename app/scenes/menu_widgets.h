@@ -1,0 +1,52 @@
+// Builders for the menus' widgets: panels, labels, buttons named after their handlers,
+// fill bars. Positions are in the 1280×720 reference canvas, relative to the parent's
+// centre unless an anchor is given.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/ui_widgets.h"
+
+namespace content::widgets {
+
+namespace palette {
+inline constexpr engine::Color kBackdrop{0.07f, 0.09f, 0.14f, 1};
+inline constexpr engine::Color kPanel{0.13f, 0.16f, 0.24f, 0.96f};
+inline constexpr engine::Color kDim{0, 0, 0, 0.6f};
+inline constexpr engine::Color kButton{0.2f, 0.45f, 0.85f, 1};
+inline constexpr engine::Color kAccent{0.95f, 0.55f, 0.1f, 1};
+inline constexpr engine::Color kGood{0.2f, 0.7f, 0.3f, 1};
+inline constexpr engine::Color kBad{0.75f, 0.2f, 0.2f, 1};
+inline constexpr engine::Color kGrey{0.35f, 0.38f, 0.45f, 1};
+inline constexpr engine::Color kText{1, 1, 1, 1};
+inline constexpr engine::Color kGold{1, 0.84f, 0.2f, 1};
+}  // namespace palette
+
+// A child object of `parent` with a rect transform.
+engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vector2 pos,
+                          engine::Vector2 size, engine::Vector2 anchor = {0.5f, 0.5f});
+// A root object holding a canvas.
+engine::GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0);
+// A coloured rectangle; `stretch` fills the parent.
+engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, engine::Vector2 pos,
+                          engine::Vector2 size, engine::Color color);
+engine::GameObject& FullPanel(engine::GameObject& parent, const std::string& name,
+                              engine::Color color);
+engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
+                    engine::Vector2 pos, engine::Vector2 size, int fontSize = 28,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, engine::Vector2 pos,
+                         engine::Vector2 size, engine::Color color);
+// A button with a caption; the object is named `name` (the handler it calls).
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
+                           const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
+                           std::function<void()> onClick, engine::Color color = palette::kButton,
+                           int fontSize = 26);
+// A horizontal fill bar on a dark track; returns the fill image.
+engine::Image& FillBar(engine::GameObject& parent, const std::string& name, engine::Vector2 pos,
+                       engine::Vector2 size, engine::Color color, float fill = 0);
+
+}  // namespace content::widgets

@@ -1,0 +1,75 @@
+#include "shell/kbr_store_manager.h"
+
+#include "platform/audio.h"
+#include "platform/time.h"
+#include "shell/currency_store.h"
+#include "shell/helper.h"
+#include "shell/kbr_save_load.h"
+#include "shell/menu_manager.h"
+#include "shell/save_data.h"
+
+using namespace engine;
+
+void Kbr_StoreManager::Start() {
+  for (VirtualItem& item : VirtualItems) {
+    if (!item.ItemButton) continue;
+    GameObject& button = item.ItemButton->gameObject();
+    if (GameObject* name = Helper::FindChild(button, "Name"))
+      if (auto* text = name->GetComponent<Text>()) text->text = item.Name;
+    if (GameObject* price = Helper::FindChild(button, "Price"))
+      if (auto* text = price->GetComponent<Text>()) text->text = std::to_string(item.Price);
+    if (GameObject* icon = Helper::FindChild(button, "Icon"))
+      if (auto* image = icon->GetComponent<Image>()) image->sprite = item.Icon;
+  }
+}
+
+void Kbr_StoreManager::LateUpdate() {
+  UpdateCoins();
+}
+
+void Kbr_StoreManager::PurchaseVirtualItem(int id) {
+  if (id < 0 || id >= static_cast<int>(VirtualItems.size())) return;
+  int price = VirtualItems[id].Price;
+  if (!CoinsCheck(price)) return;
+  CurrencyStore::Deduct(price);
+  Kbr_SaveLoad::SaveProgress();
+  UpdateCoins();
+}
+
+bool Kbr_StoreManager::CoinsCheck(int amount) const {
+  return CurrencyStore::Get() >= amount;
+}
+
+void Kbr_StoreManager::UpdateCoins() {
+  if (Coins) Coins->text = std::to_string(CurrencyStore::Get());
+}
+
+void Kbr_StoreManager::CloseStore() {
+  Time::SetTimeScale(1);
+  // Closing the store must not switch on the sound the player turned off.
+  AudioListener::SetPause(SaveData::Instance && !SaveData::Instance->UseAudio);
+  gameObject().SetActive(false);
+}
+
+void AssignCoins::Start() {
+  menuHandle_ = MenuManager::CoinUpdate.Subscribe([this] { UpdateCointxt(); });
+}
+
+void AssignCoins::Unsubscribe() {
+  if (menuHandle_) MenuManager::CoinUpdate.Unsubscribe(menuHandle_);
+  menuHandle_ = 0;
+  tournamentHandle_ = 0;
+}
+
+void AssignCoins::OnDisable() {
+  Unsubscribe();
+}
+void AssignCoins::OnDestroy() {
+  Unsubscribe();
+}
+
+void AssignCoins::UpdateCointxt() {
+  std::string balance = std::to_string(CurrencyStore::Get());
+  for (auto& label : AllCoinTxt)
+    if (label) label->text = balance;
+}

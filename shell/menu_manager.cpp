@@ -1,0 +1,320 @@
+#include "shell/menu_manager.h"
+
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/scene_manager.h"
+#include "platform/settings.h"
+#include "shell/analytics_bridge.h"
+#include "shell/currency_store.h"
+#include "shell/game_manager.h"
+#include "shell/kbr_ads_manager.h"
+#include "shell/race_settings.h"
+#include "shell/save_data.h"
+#include "shell/sound_manager.h"
+
+using namespace engine;
+
+Event<> MenuManager::CoinUpdate;
+
+namespace {
+
+Routine AfterSeconds(float seconds, std::function<void()> fn) {
+  co_await WaitForSeconds(seconds);
+  fn();
+}
+
+void SetActive(const Ref<GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+int Wrap(int value, int count) {
+  return count <= 0 ? 0 : ((value % count) + count) % count;
+}
+
+}  // namespace
+
+void MenuManager::Awake() {
+  // The record is read before the guarded start-up below; a run that opens here must not
+  // find it missing.
+  EnsureGameInitialized();
+  if (!SaveData::Instance->RemoveAds) {
+    Kbr_AdsManager::ShowInterstitial(0);
+    Kbr_AdsManager::ShowBanner(0);
+  }
+  if (SaveData::Instance->UnlockCars) {
+    SetActive(unlockAllCarBtn, false);
+  } else {
+    Ref<GameObject> offer = CarOfferPanel;
+    StartCoroutine(AfterSeconds(0.5f, [offer] { SetActive(offer, true); }));
+  }
+  LoadValues();
+}
+
+void MenuManager::LoadValues() {
+  CurrencyStore::Get();
+  if (PlayerPrefs::HasKey(kSelectedVehicleKey))
+    vehicleIndex =
+        Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
+  AudioListener::SetVolume(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f));
+  for (MenuVehicle& v : menuVehicles) ApplyStoredLook(v);
+  PlayerPrefs::SetInt(RaceSettings::kOpponents, 1);
+  PlayerPrefs::SetInt(RaceSettings::kLaps, 1);
+  MergeLocks();
+}
+
+void MenuManager::MergeLocks() {
+  SaveData& data = *SaveData::Instance;
+  for (int i = 0; i < data.Level && i < static_cast<int>(data.unlockedLevel.size()); ++i)
+    data.unlockedLevel[i] = true;
+  for (size_t i = 0; i < menuVehicles.size() && i < data.Player_Locked.size(); ++i)
+    if (menuVehicles[i].unlocked) data.Player_Locked[i] = false;
+  // A car or track beyond the saved arrays stays locked.
+  for (size_t i = 0; i < menuVehicles.size(); ++i)
+    menuVehicles[i].unlocked = i < data.Player_Locked.size() && !data.Player_Locked[i];
+  for (size_t i = 0; i < menuTracks.size() && i < data.unlockedLevel.size(); ++i)
+    if (menuTracks[i].unlocked) data.unlockedLevel[i] = true;
+  for (size_t i = 0; i < menuTracks.size(); ++i)
+    menuTracks[i].unlocked = i < data.unlockedLevel.size() && data.unlockedLevel[i];
+}
+
+void MenuManager::Start() {
+  ShowCurrentVehicle(false);
+  UpdateUI();
+  AnalyticsBridge::Event("level_selection_started", "level_selection_started", "started");
+}
+
+void MenuManager::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) Back();
+  RotateTurntable();
+  AnimateStatBars();
+}
+
+void MenuManager::PlayButtonSound() {
+  if (buttonSound) SoundManager::Play(*buttonSound, false);
+}
+
+void MenuManager::VehicleSelect() {
+  PlayButtonSound();
+  state = State::VehicleSelect;
+  UpdateUI();
+}
+
+void MenuManager::TrackSelect() {
+  PlayButtonSound();
+  state = State::TrackSelect;
+  UpdateUI();
+}
+
+void MenuManager::Customize() {
+  PlayButtonSound();
+  state = State::Customize;
+  UpdateUI();
+}
+
+void MenuManager::Settings() {
+  PlayButtonSound();
+  if (state == State::Settings) {
+    state = previousState;
+  } else {
+    previousState = state;
+    state = State::Settings;
+  }
+  UpdateUI();
+}
+
+void MenuManager::Back() {
+  PlayButtonSound();
+  switch (state) {
+    case State::Main:
+      Application::Quit();
+      return;
+    case State::VehicleSelect:
+      prevVehicleIndex = vehicleIndex;
+      if (PlayerPrefs::HasKey(kSelectedVehicleKey))
+        vehicleIndex =
+            Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
+      ShowCurrentVehicle(true);
+      state = State::ModeSelect;
+      break;
+    case State::ModeSelect:
+      state = State::VehicleSelect;
+      break;
+    case State::TrackSelect:
+      state = State::ModeSelect;
+      break;
+    case State::Customize:
+      RevertCustomization();
+      state = State::VehicleSelect;
+      break;
+    case State::Settings:
+      state = previousState;
+      break;
+    case State::Loading:
+      return;  // the next scene is on its way
+  }
+  UpdateUI();
+}
+
+void MenuManager::NextArrow() {
+  PlayButtonSound();
+  if (state == State::VehicleSelect) {
+    prevVehicleIndex = vehicleIndex;
+    vehicleIndex = Wrap(vehicleIndex + 1, static_cast<int>(menuVehicles.size()));
+    ShowCurrentVehicle(true);
+  } else if (state == State::TrackSelect) {
+    trackIndex = Wrap(trackIndex + 1, static_cast<int>(menuTracks.size()));
+  }
+  UpdateUI();
+}
+
+void MenuManager::PreviousArrow() {
+  PlayButtonSound();
+  if (state == State::VehicleSelect) {
+    prevVehicleIndex = vehicleIndex;
+    vehicleIndex = Wrap(vehicleIndex - 1, static_cast<int>(menuVehicles.size()));
+    ShowCurrentVehicle(true);
+  } else if (state == State::TrackSelect) {
+    trackIndex = Wrap(trackIndex - 1, static_cast<int>(menuTracks.size()));
+  }
+  UpdateUI();
+}
+
+void MenuManager::ChooseVehicle() {
+  PlayerPrefs::SetInt(kSelectedVehicleKey, vehicleIndex);
+  if (!SaveData::Instance->UnlockTracks) {
+    Ref<GameObject> offer = TrackOfferPanel;
+    StartCoroutine(AfterSeconds(0.1f, [offer] { SetActive(offer, true); }));
+  }
+  Back();
+}
+
+void MenuManager::LoadPrevScene() {
+  async = SceneManager::LoadSceneAsync(kMainMenuScene);
+}
+
+void MenuManager::OnClickModeBtn(const std::string& ModeName) {
+  GameManager& gm = GameManager::Instance();
+  bool endless = ModeName == "Endless";
+  if (ModeName == "Career")
+    gm.Mode = GameManager::SelectedMode::CareerMode;
+  else if (ModeName == "Free")
+    gm.Mode = GameManager::SelectedMode::FreeMode;
+  else if (ModeName == "Tournament")
+    gm.Mode = GameManager::SelectedMode::TournamentMode;
+  else if (endless)
+    gm.Mode = GameManager::SelectedMode::EndlessMode;
+  UserSelectedMode = ModeName;
+  SetActive(ModeSelectionPanel, false);
+  state = State::TrackSelect;
+  if (endless) {
+    SetActive(loadingPanel, true);
+    StartCoroutine(LoadWithBar(kEndlessScene, true));
+  } else {
+    UpdateUI();
+  }
+}
+
+bool MenuManager::IsFreeMode() const {
+  return GameManager::Instance().Mode == GameManager::SelectedMode::FreeMode;
+}
+
+void MenuManager::UpdateUI() {
+  CoinUpdate.Raise();
+  std::string balance = std::to_string(CurrencyStore::Get());
+  if (playerCurrency) playerCurrency->text = balance;
+  if (playerCurrency1) playerCurrency1->text = balance;
+
+  for (auto* panel :
+       {&mainPanel, &ModeSelectionPanel, &CareerModePanel, &FreeModePanel, &EndlessModePanel,
+        &TournamentModePanel, &vehicleSelectPanel, &customizePanel, &settingsPanel, &loadingPanel})
+    SetActive(*panel, false);
+  auto title = [this](const char* text) {
+    if (menuState) menuState->text = text;
+  };
+  switch (state) {
+    case State::Main:
+      SetActive(mainPanel, true);
+      break;
+    case State::VehicleSelect:
+      SetActive(vehicleSelectPanel, true);
+      FillVehicleScreen();
+      title("VEHICLE SELECT");
+      break;
+    case State::ModeSelect:
+      SetActive(ModeSelectionPanel, true);
+      break;
+    case State::TrackSelect:
+      switch (GameManager::Instance().Mode) {
+        case GameManager::SelectedMode::CareerMode:
+          SetActive(CareerModePanel, true);
+          FillTrackWidgets(careerTrack);
+          break;
+        case GameManager::SelectedMode::FreeMode:
+          SetActive(FreeModePanel, true);
+          FillTrackWidgets(freeTrack);
+          break;
+        case GameManager::SelectedMode::EndlessMode:
+          SetActive(EndlessModePanel, true);
+          break;
+        case GameManager::SelectedMode::TournamentMode:
+          SetActive(TournamentModePanel, true);
+          break;
+      }
+      title("TRACK SELECT");
+      break;
+    case State::Customize:
+      SetActive(customizePanel, true);
+      if (customize.total) customize.total->text = std::to_string(CustomizeTotal());
+      title("CUSTOMIZE");
+      break;
+    case State::Settings:
+      SetActive(settingsPanel, true);
+      FillSettingsScreen();
+      title("SETTINGS");
+      break;
+    case State::Loading:
+      SetActive(loadingPanel, true);
+      Kbr_AdsManager::ShowInterstitial(0);
+      break;
+  }
+}
+
+void MenuManager::FillVehicleScreen() {
+  if (menuVehicles.empty()) return;
+  const MenuVehicle& v = menuVehicles[vehicleIndex];
+  const VehicleWidgets& w = vehicleWidgets;
+  if (w.name) w.name->text = v.name;
+  if (w.nameImage) w.nameImage->sprite = v.carNameSprite;
+  SetActive(w.lockImage, !v.unlocked);
+  SetActive(w.buyButton, !v.unlocked);
+  SetActive(w.unlockButton, !v.unlocked);
+  SetActive(w.selectButton, v.unlocked);
+  if (w.price) w.price->text = v.unlocked ? "" : std::to_string(v.price);
+}
+
+void MenuManager::FillTrackWidgets(TrackWidgets& w) {
+  if (menuTracks.empty()) return;
+  const MenuTrack& t = menuTracks[trackIndex];
+  bool free = IsFreeMode();
+  if (w.name) w.name->text = t.name;
+  if (w.length) w.length->text = t.trackLength;
+  if (w.image) w.image->sprite = t.image;
+  if (w.raceType)
+    w.raceType->text = free ? PlayerPrefs::GetString(RaceSettings::kRaceType, "Circuit")
+                            : RaceTypeName(t.raceType);
+  // In free mode the race runs on the player's own choices: show those.
+  if (w.laps)
+    w.laps->text = std::to_string(free ? PlayerPrefs::GetInt(RaceSettings::kLaps, 1) : t.laps);
+  if (w.aiCount)
+    w.aiCount->text =
+        std::to_string(free ? PlayerPrefs::GetInt(RaceSettings::kOpponents, 1) : t.aiCount);
+  if (w.aiDifficulty) w.aiDifficulty->text = AIDifficultyName(t.aiDifficulty);
+  if (w.bestTime) {
+    std::string key = "BestTime" + t.sceneName;
+    w.bestTime->text = PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : "--:--:--";
+  }
+  SetActive(w.lockImage, !t.unlocked);
+  SetActive(w.buyButton, !t.unlocked);
+  SetActive(w.raceButton, t.unlocked);
+  if (w.price) w.price->text = t.unlocked ? "" : std::to_string(t.price);
+}

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+#include "platform/analytics.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "shell/currency_store.h"
+#include "shell/kbr_store_manager.h"
+#include "shell/menu_manager.h"
+
+using engine::Json;
+namespace PlayerPrefs = engine::PlayerPrefs;
+using State = MenuManager::State;
+using Mode = GameManager::SelectedMode;
+
+namespace {
+
+class CarMenuTest : public menu_testing::MenuTest {
+ protected:
+  MenuManager& Menu() { return *engine::FindObjectOfType<MenuManager>(); }
+  void Open() {
+    StartAt("CarMenu");
+    ASSERT_NE(engine::FindObjectOfType<MenuManager>(), nullptr);
+  }
+  // Main → garage → select → mode → track screen.
+  void ToTrackScreen(const std::string& mode) {
+    Press("VehicleSelect");
+    Press("ChooseVehicle");
+    Press("OnClickModeBtn(" + mode + ")");
+    ASSERT_EQ(Menu().state, State::TrackSelect);
+  }
+  // A stand-in race or endless scene, so loads have somewhere to go.
+  void AddScene(const std::string& name) {
+    engine().catalogue().Add(name, [] {});
+  }
+  std::string PromptTitle() { return Menu().prompt.title->text; }
+  std::string PromptMessage() { return Menu().prompt.message->text; }
+};
+
+TEST_F(CarMenuTest, OpeningResetsOpponentsAndLapsAndReportsTheVisit) {
+  PlayerPrefs::SetInt("Opponents", 4);
+  PlayerPrefs::SetInt("Laps", 7);
+  Open();
+  EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 1);
+  EXPECT_EQ(Menu().state, State::Main);
+  EXPECT_TRUE(Shown("MainPanel"));
+  const auto& events = engine().GetService<engine::AnalyticsService>().events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "level_selection_started");
+  EXPECT_EQ(events.back().value, "started");
+  int shownModels = 0;
+  for (const auto& v : Menu().menuVehicles) shownModels += v.vehicle->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shownModels, 1);
+}
+
+TEST_F(CarMenuTest, FreeModeKeepsThePlayersOwnRaceSettings) {
+  Open();
+  GameManager::Instance().CurrentTrack = 9;
+  ToTrackScreen("Free");
+  EXPECT_EQ(GameManager::Instance().Mode, Mode::FreeMode);
+  EXPECT_TRUE(Shown("FreeModePanel"));
+  EXPECT_FALSE(Shown("CareerModePanel"));
+  Press("AdjustLaps(2)");
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 3);
+  Press("AdjustAiCount(3)");
+  EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 4);
+  Press("AdjustAiDifficulty(4)");
+  EXPECT_EQ(PlayerPrefs::GetInt("AiDifficulty"), 4);
+  Press("SetRaceType(Drift)");
+  EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "Drift");
+  Menu().AdjustLaps(7);  // outside 0..4: the track changes, the stored laps do not
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 3);
+
+  AddScene("Track01");
+  Press("Play");
+  EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "Drift");
+  EXPECT_EQ(PlayerPrefs::GetInt("AiDifficulty"), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerVehicle"), "Car_Falcon");
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+  EXPECT_EQ(GameManager::Instance().CurrentTrack, 9) << "free mode leaves the track number";
+  EXPECT_TRUE(Shown("LoadingPanel"));
+  Frames(10);
+  EXPECT_EQ(engine().activeSceneName(), "Track01");
+}
+
+TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
+  SaveRecord([](SaveData& d) { d.Level = 3; });
+  Open();
+  ToTrackScreen("Career");
+  Press("NextArrow");
+  Press("NextArrow");
+  const MenuTrack track = Menu().menuTracks[2];  // a copy: the menu goes with its scene
+  AddScene(track.sceneName);
+  Press("Play");
+  EXPECT_EQ(PlayerPrefs::GetString("RaceType"), RaceTypeName(track.raceType));
+  EXPECT_EQ(PlayerPrefs::GetString("AiDifficulty"), AIDifficultyName(track.aiDifficulty));
+  EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), track.aiCount);
+  EXPECT_EQ(PlayerPrefs::GetInt("Laps"), track.laps);
+  EXPECT_TRUE(log_.Contains(std::to_string(track.laps) + "....Laps..."));
+  EXPECT_EQ(GameManager::Instance().CurrentTrack, track.trackNo);
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+
+  engine::Ref<engine::Image> bar = Menu().loadingBar;
+  bool barMovedBeforeTheEnd = false;
+  for (int i = 0; i < 200 && bar; ++i) {
+    Frames(1);
+    if (bar)
+      barMovedBeforeTheEnd = barMovedBeforeTheEnd || (bar->fillAmount > 0 && bar->fillAmount < 1);
+  }
+  EXPECT_TRUE(barMovedBeforeTheEnd) << "the bar follows the load's progress";
+  EXPECT_EQ(engine().activeSceneName(), track.sceneName);
+  const auto& events = engine().GetService<engine::AnalyticsService>().events();
+  EXPECT_EQ(events.back().name, "level_selection_closed");
+}
+
+TEST_F(CarMenuTest, AMissingTrackSceneIsReportedAndTheMenuStaysUsable) {
+  Open();
+  ToTrackScreen("Career");
+  Press("Play");
+  EXPECT_TRUE(
+      log_.Contains("Scene 'Track01' couldn't be loaded because it has not been added to "
+                    "the build settings",
+                    engine::LogLevel::Error));
+  EXPECT_EQ(Menu().state, State::TrackSelect);
+  EXPECT_TRUE(Shown("CareerModePanel"));
+  EXPECT_FALSE(Shown("LoadingPanel"));
+  Press("Back");
+  EXPECT_EQ(Menu().state, State::ModeSelect);
+}
+
+TEST_F(CarMenuTest, BuyingACarWithExactlyItsPriceUnlocksItForGood) {
+  Open();
+  Press("VehicleSelect");
+  Press("NextArrow");
+  const MenuVehicle& car = Menu().menuVehicles[1];
+  ASSERT_FALSE(car.unlocked);
+  EXPECT_TRUE(Shown("LockImage"));
+  EXPECT_FALSE(Shown("ChooseVehicle"));
+  CurrencyStore::Set(car.price);
+  Press("Buy");
+  EXPECT_EQ(PromptTitle(), "CONFIRM ACTION");
+  EXPECT_EQ(PromptMessage(), "Do you really want to purchase this vehicle?");
+  EXPECT_TRUE(Shown("ClosePromptPanel"));
+  Press("AcceptPrompt");
+  EXPECT_EQ(CurrencyStore::Get(), 0);
+  EXPECT_FALSE(Shown("PromptPanel"));
+  EXPECT_TRUE(Shown("ChooseVehicle"));
+  EXPECT_FALSE(SaveJson()["Player_Locked"][1]);
+  EXPECT_EQ(PlayerPrefs::GetInt(car.name + "Unlocked"), 1);
+
+  RestartGame();
+  Open();
+  EXPECT_TRUE(Menu().menuVehicles[1].unlocked);
+}
+
+TEST_F(CarMenuTest, ShortOfCoinsThePromptOnlyInforms) {
+  Open();
+  Press("VehicleSelect");
+  Press("NextArrow");
+  int price = Menu().menuVehicles[1].price;
+  CurrencyStore::Set(price - 1);
+  Press("Buy");
+  EXPECT_EQ(PromptTitle(), "NOT ENOUGH CURRENCY");
+  EXPECT_EQ(PromptMessage(), "You do not have enough currency to buy this vehicle");
+  EXPECT_FALSE(Shown("ClosePromptPanel"));
+  Press("AcceptPrompt");
+  EXPECT_EQ(CurrencyStore::Get(), price - 1);
+  EXPECT_FALSE(Menu().menuVehicles[1].unlocked);
+  EXPECT_TRUE(SaveJson()["Player_Locked"][1]);
+}
+
+TEST_F(CarMenuTest, PromptTextsNameWhatIsBought) {
+  struct Case {
+    int coins;
+    const char* title;
+    const char* message;
+  };
+  Open();
+  ToTrackScreen("Career");
+  Press("NextArrow");
+  int trackPrice = Menu().menuTracks[1].price;
+  for (Case c : {Case{trackPrice, "CONFIRM ACTION", "Do you really want to purchase this track?"},
+                 Case{trackPrice - 1, "NOT ENOUGH CURRENCY",
+                      "You do not have enough currency to buy this track"}}) {
+    CurrencyStore::Set(c.coins);
+    Press("Buy");
+    EXPECT_EQ(PromptTitle(), c.title);
+    EXPECT_EQ(PromptMessage(), c.message);
+    Menu().promptPanel->SetActive(false);
+  }
+  CurrencyStore::Set(trackPrice);
+  Press("Buy");
+  Press("AcceptPrompt");
+  EXPECT_TRUE(SaveJson()["unlockedLevel"][1]);
+  EXPECT_EQ(PlayerPrefs::GetInt(Menu().menuTracks[1].name + "Unlocked"), 1);
+  EXPECT_TRUE(Shown("Play"));
+
+  Press("Back");
+  Press("Back");  // mode screen → garage
+  Press("Customize");
+  Press("SetPaint(1)");
+  int total = Menu().CustomizeTotal();
+  ASSERT_GT(total, 0);
+  for (Case c : {Case{total, "CONFIRM ACTION", "Do you really want to make this purchase?"},
+                 Case{total - 1, "NOT ENOUGH CURRENCY",
+                      "You do not have enough currency to make this purchase"}}) {
+    CurrencyStore::Set(c.coins);
+    Press("Buy");
+    EXPECT_EQ(PromptTitle(), c.title);
+    EXPECT_EQ(PromptMessage(), c.message);
+  }
+}
+
+TEST_F(CarMenuTest, PaintIsPreviewedRevertedUnlessPaidAndKeptOncePaid) {
+  Open();
+  Press("VehicleSelect");
+  MenuVehicle& car = Menu().menuVehicles[0];
+  engine::Color original = car.vehicleBody->color;
+  Press("Customize");
+  Press("SetPaint(1)");
+  engine::Color blue = Menu().customize.paints[1];
+  EXPECT_EQ(car.vehicleBody->color, blue);
+  Press("Back");
+  EXPECT_EQ(Menu().state, State::VehicleSelect);
+  EXPECT_EQ(car.vehicleBody->color, original) << "unpaid paint is taken off again";
+
+  Press("Customize");
+  Press("SetPaint(1)");
+  CurrencyStore::Set(Menu().customize.paintPrice + 50);
+  Press("Buy");
+  Press("AcceptPrompt");
+  EXPECT_EQ(CurrencyStore::Get(), 50);
+  EXPECT_EQ(Menu().state, State::VehicleSelect);
+  EXPECT_EQ(car.vehicleBody->color, blue);
+
+  RestartGame();
+  Open();
+  EXPECT_EQ(Menu().menuVehicles[0].vehicleBody->color, blue);
+}
+
+TEST_F(CarMenuTest, LevelThreeUnlocksTheFirstThreeTracksWhateverTheArraySays) {
+  SaveRecord([](SaveData& d) {
+    d.Level = 3;
+    d.Player_Locked[0] = true;  // the scene's own unlocked car wins
+  });
+  Open();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Menu().menuTracks[i].unlocked, i < 3) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(SaveData::Instance->unlockedLevel[i], i < 3) << i;
+  EXPECT_FALSE(SaveData::Instance->Player_Locked[0]);
+  EXPECT_TRUE(Menu().menuVehicles[0].unlocked);
+  EXPECT_FALSE(Menu().menuVehicles[1].unlocked);
+}
+
+TEST_F(CarMenuTest, BackWalksTheScreensAndQuitsFromTheFirst) {
+  Open();
+  struct Step {
+    const char* press;
+    State after;
+  };
+  for (Step s : {Step{"VehicleSelect", State::VehicleSelect}, Step{"Back", State::ModeSelect},
+                 Step{"Back", State::VehicleSelect}, Step{"Settings", State::Settings},
+                 Step{"Settings", State::VehicleSelect}, Step{"Customize", State::Customize},
+                 Step{"Back", State::VehicleSelect}}) {
+    Press(s.press);
+    EXPECT_EQ(Menu().state, s.after) << s.press;
+  }
+  Menu().OnClickModeBtn("Career");
+  EXPECT_EQ(Menu().state, State::TrackSelect);
+  Menu().Back();
+  EXPECT_EQ(Menu().state, State::ModeSelect);
+
+  Menu().state = State::Main;
+  Menu().UpdateUI();
+  EXPECT_FALSE(engine().quitRequested());
+  engine().input().QueueKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  EXPECT_TRUE(engine().quitRequested()) << "the back key on the first screen quits";
+}
+
+TEST_F(CarMenuTest, ChoosingACarRemembersItAndOffersTheTracks) {
+  Open();
+  Press("VehicleSelect");
+  Press("NextArrow");
+  Press("NextArrow");
+  Press("PreviousArrow");
+  EXPECT_EQ(Menu().vehicleIndex, 1);
+  Menu().menuVehicles[1].unlocked = true;
+  Menu().UpdateUI();
+  Press("ChooseVehicle");
+  EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicle"), 1);
+  EXPECT_EQ(Menu().state, State::ModeSelect);
+  EXPECT_FALSE(Shown("TrackOfferPanel"));
+  Seconds(0.12);
+  EXPECT_TRUE(Shown("TrackOfferPanel"));
+
+  Press("Back");  // to the garage, then browse away and back out
+  Press("PreviousArrow");
+  Press("PreviousArrow");
+  EXPECT_EQ(Menu().vehicleIndex, 5) << "wraps from the first car to the last";
+  Press("Back");
+  EXPECT_EQ(Menu().vehicleIndex, 1) << "back restores the chosen car";
+  EXPECT_TRUE(Menu().menuVehicles[1].vehicle->activeSelf());
+  EXPECT_FALSE(Menu().menuVehicles[5].vehicle->activeSelf());
+
+  RestartGame();
+  Open();
+  EXPECT_EQ(Menu().vehicleIndex, 1);
+}
+
+TEST_F(CarMenuTest, EndlessLoadsAtOnceWithoutRefreshingTheScreen) {
+  Open();
+  AddScene("Endless");
+  Press("VehicleSelect");
+  Press("ChooseVehicle");
+  int refreshes = 0;
+  auto handle = MenuManager::CoinUpdate.Subscribe([&] { ++refreshes; });
+  Press("OnClickModeBtn(Endless)");
+  MenuManager::CoinUpdate.Unsubscribe(handle);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(GameManager::Instance().Mode, Mode::EndlessMode);
+  EXPECT_EQ(Menu().UserSelectedMode, "Endless");
+  EXPECT_EQ(Menu().state, State::TrackSelect);
+  EXPECT_TRUE(Shown("LoadingPanel"));
+  EXPECT_FALSE(Shown("ModeSelectionPanel"));
+  Frames(10);
+  EXPECT_EQ(engine().activeSceneName(), "Endless");
+}
+
+TEST_F(CarMenuTest, UnknownModeNamesLeaveTheModeAsItWas) {
+  Open();
+  GameManager::Instance().Mode = Mode::TournamentMode;
+  Menu().OnClickModeBtn("Drag");
+  EXPECT_EQ(GameManager::Instance().Mode, Mode::TournamentMode);
+  EXPECT_EQ(Menu().UserSelectedMode, "Drag");
+  EXPECT_TRUE(Shown("TournamentModePanel"));
+}
+
+TEST_F(CarMenuTest, UnlockButtonsOpenEverythingAndHideThemselves) {
+  Open();
+  Seconds(0.6);
+  EXPECT_TRUE(Shown("CarOfferPanel")) << "the car offer comes half a second in";
+  Press("unlockAllCars");
+  for (const auto& car : Menu().menuVehicles) EXPECT_TRUE(car.unlocked);
+  EXPECT_TRUE(SaveJson()["UnlockCars"]);
+  EXPECT_EQ(SaveJson()["Player_Locked"], Json::parse("[false,false,false,false,false,false]"));
+  Seconds(0.12);
+  EXPECT_FALSE(Shown("CarOfferPanel"));
+
+  Menu().unlockAllTracks(Menu().TrackOfferPanel.get());
+  EXPECT_EQ(SaveJson()["Level"], 15);
+  EXPECT_TRUE(SaveJson()["UnlockTracks"]);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(Menu().menuTracks[i].unlocked, i < 15) << i;
+
+  RestartGame();
+  Open();
+  Seconds(0.6);
+  EXPECT_FALSE(Shown("CarOfferPanel"));
+  EXPECT_FALSE(Object("unlockAllCars")->activeSelf() &&
+               Object("unlockAllCars") == Menu().unlockAllCarBtn.get());
+}
+
+TEST_F(CarMenuTest, UnlockCarFreesTheCurrentCarAndRefreshesShortlyAfter) {
+  Open();
+  Press("VehicleSelect");
+  Press("NextArrow");
+  Press("unlockCar");
+  EXPECT_FALSE(SaveJson()["Player_Locked"][1]);
+  EXPECT_FALSE(Shown("ChooseVehicle"));
+  Seconds(0.12);
+  EXPECT_TRUE(Shown("ChooseVehicle"));
+}
+
+TEST_F(CarMenuTest, GarageSettingsAreStoredUnderTheKitsKeys) {
+  Open();
+  Press("Settings");
+  Press("AdjustVolume(-1)");
+  Press("AdjustVolume(-1)");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MasterVolume"), 0.8f);
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.8f);
+  EXPECT_EQ(TextOf("Volume"), "80%");
+  Press("SetGraphicLevel(0)");
+  EXPECT_EQ(PlayerPrefs::GetInt("GraphicLevel"), 0);
+  Press("ToggleAutoAcceleration");
+  EXPECT_EQ(PlayerPrefs::GetString("AutoAcceleration"), "False");
+  Press("SetControlType(Tilt)");
+  EXPECT_EQ(PlayerPrefs::GetString("MobileControlType"), "Tilt");
+  Press("PlayerNameField");
+  engine().input().QueueText("Zed");
+  Frames(1);
+  engine().input().QueueKey(engine::KeyCode::Return, true);
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Zed");
+
+  RestartGame();
+  Open();
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.8f) << "the stored volume applies on entry";
+}
+
+TEST_F(CarMenuTest, CoinLabelsFollowEveryRefreshUntilDisabled) {
+  Open();
+  auto* assign = engine::FindObjectOfType<AssignCoins>();
+  ASSERT_NE(assign, nullptr);
+  CurrencyStore::Set(1234);
+  Menu().UpdateUI();
+  EXPECT_EQ(TextOf("Coins"), "1234");
+  for (auto& label : assign->AllCoinTxt) EXPECT_EQ(label->text, "1234");
+
+  engine::Text& extra = engine::GameObject::Create("Extra").AddComponent<engine::Text>();
+  assign->AllCoinTxt.push_back(engine::Ref<engine::Text>(extra));
+  assign->gameObject().SetActive(false);
+  CurrencyStore::Set(99);
+  Menu().UpdateUI();
+  EXPECT_EQ(extra.text, "") << "a disabled display no longer follows";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarMenuTest, LinksAndTheWayBackToTheMainMenu) {
+  Open();
+  Press("OnClickRateUsBtn");
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().rateUsUrl);
+  Press("OnClickMoreGameBtn");
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().moreGamesUrl);
+  EXPECT_NE(Menu().rateUsUrl, Menu().moreGamesUrl);
+  Press("LoadPrevScene");
+  Frames(10);
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
+}  // namespace

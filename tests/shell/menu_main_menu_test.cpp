@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+#include "platform/analytics.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/storage.h"
+#include "shell/analytics_bridge.h"
+#include "shell/currency_store.h"
+#include "shell/kbr_main_menu.h"
+
+using engine::GameObject;
+using engine::Json;
+
+namespace {
+
+class MainMenuTest : public menu_testing::MenuTest {
+ protected:
+  Kbr_MainMenu& Menu() { return *engine::FindObjectOfType<Kbr_MainMenu>(); }
+  std::vector<std::string> Events() {
+    std::vector<std::string> out;
+    for (const auto& e : engine().GetService<engine::AnalyticsService>().events())
+      out.push_back(e.name);
+    return out;
+  }
+};
+
+TEST_F(MainMenuTest, FirstVisitOffersUnlockEverythingThenLaterVisitsOpenOnTheBackground) {
+  StartAt("MainMenu");
+  EXPECT_FALSE(Shown("OfferPanel")) << "the popup waits a tenth of a second";
+  Seconds(0.12);
+  EXPECT_TRUE(Shown("OfferPanel"));
+  EXPECT_FALSE(Shown("Background"));
+  Seconds(3);
+  EXPECT_EQ(Banners(), 0u) << "no ads on a visit that offers the popup";
+  EXPECT_TRUE(Ads().shown().empty());
+
+  Press("UnlockAllContent");
+  Json saved = SaveJson();
+  EXPECT_TRUE(saved["RemoveAds"]);
+  EXPECT_TRUE(saved["UnlockEverything"]);
+  EXPECT_TRUE(saved["UnlockCars"]);
+  EXPECT_TRUE(saved["UnlockTracks"]);
+  EXPECT_EQ(saved["Level"], 15);
+  EXPECT_EQ(saved["Player_Locked"], Json::parse("[false,false,false,false,false,false]"));
+  EXPECT_TRUE(Shown("OfferPanel")) << "closes after 0.1 s";
+  Seconds(0.12);
+  EXPECT_FALSE(Shown("OfferPanel"));
+  EXPECT_TRUE(Shown("Background"));
+
+  RestartGame();
+  StartAt("MainMenu");
+  EXPECT_TRUE(Shown("Background"));
+  Seconds(3);
+  EXPECT_FALSE(Shown("OfferPanel"));
+  EXPECT_EQ(Banners(), 0u) << "ads were removed with everything else";
+  EXPECT_TRUE(Ads().shown().empty());
+}
+
+TEST_F(MainMenuTest, EverythingUnlockedButAdsKeptOpensWithABanner) {
+  SaveRecord([](SaveData& d) { d.UnlockEverything = true; });
+  StartAt("MainMenu");
+  EXPECT_TRUE(Shown("Background"));
+  Seconds(3);
+  EXPECT_FALSE(Shown("OfferPanel"));
+  EXPECT_EQ(Banners(), 1u);
+}
+
+TEST_F(MainMenuTest, RemoveAdsSavesAtOnceAndHidesItsButtonAfterATenth) {
+  StartAt("MainMenu");
+  Press("RemoveAds");
+  EXPECT_TRUE(SaveJson()["RemoveAds"]);
+  EXPECT_TRUE(Shown("RemoveAds"));
+  Seconds(0.12);
+  EXPECT_FALSE(Shown("RemoveAds"));
+
+  RestartGame();
+  StartAt("MainMenu");
+  EXPECT_FALSE(Shown("RemoveAds")) << "hidden from the start once ads are removed";
+}
+
+TEST_F(MainMenuTest, CarControlChoiceIsTintedSavedAndRewrittenAtEveryStart) {
+  StartAt("MainMenu");
+  Press("OpenSettings");
+  Press("SelectCarControls(2)");
+  for (int i = 0; i < 3; ++i) {
+    auto* image =
+        Object("SelectCarControls(" + std::to_string(i) + ")")->GetComponent<engine::Image>();
+    EXPECT_EQ(image->color, i == 2 ? engine::Color(0, 1, 0, 1) : engine::Color(1, 1, 1, 1)) << i;
+  }
+  EXPECT_EQ(SaveJson()["CarControlIndex"], 2);
+
+  // A compact file is as valid as an indented one; the next visit rewrites it all the same.
+  WriteSave(SaveJson().dump());
+  RestartGame();
+  StartAt("MainMenu");
+  EXPECT_NE(SaveText().find('\n'), std::string::npos) << "the start saved the record again";
+  EXPECT_EQ(SaveJson()["CarControlIndex"], 2);
+  EXPECT_EQ(Object("SelectCarControls(2)")->GetComponent<engine::Image>()->color,
+            engine::Color(0, 1, 0, 1));
+}
+
+TEST_F(MainMenuTest, MusicOffPausesAtOnceButIsSavedOnlyWhenSettingsClose) {
+  StartAt("MainMenu");
+  EXPECT_FALSE(engine::AudioListener::pause());
+  Press("OpenSettings");
+  Press("MusicOff");
+  EXPECT_TRUE(engine::AudioListener::pause());
+  EXPECT_EQ(Menu().OffBtnImg->sprite, Menu().MusicOnSelectedSprite);
+  EXPECT_EQ(Menu().OnBtnImg->sprite, Menu().UnselectedSprite);
+  EXPECT_TRUE(SaveJson()["UseAudio"]);
+
+  // Leaving without closing the settings: the file still says audio on.
+  Press("PlayBtn");
+  Frames(2);
+  ASSERT_EQ(engine().activeSceneName(), "CarMenu");
+  EXPECT_TRUE(engine::AudioListener::pause());
+  EXPECT_TRUE(SaveJson()["UseAudio"]);
+
+  RestartGame();
+  StartAt("MainMenu");
+  EXPECT_FALSE(engine::AudioListener::pause()) << "the unsaved switch is gone with the process";
+  Press("OpenSettings");
+  Press("MusicOff");
+  Press("CloseSettings");
+  EXPECT_FALSE(SaveJson()["UseAudio"]);
+  EXPECT_FALSE(Shown("SettingsPanel"));
+  Press("OpenSettings");
+  Press("MusicOn");
+  EXPECT_FALSE(engine::AudioListener::pause());
+}
+
+TEST_F(MainMenuTest, ResetKeepsTheCoinBalanceAndOtherStoredSettings) {
+  StartAt("MainMenu");
+  CurrencyStore::Set(700);
+  engine::PlayerPrefs::SetInt("RateUs", 1);
+  Press("UnlockCars");
+  Press("UnlockLevels");
+  EXPECT_EQ(SaveJson()["Level"], 15);
+
+  Press("OpenSettings");
+  Press("ResetSaveData");
+  Json saved = SaveJson();
+  EXPECT_EQ(saved["Level"], 1);
+  EXPECT_FALSE(saved["UnlockCars"]);
+  EXPECT_EQ(saved["Player_Locked"], Json::parse("[false,true,true,true,true,true]"));
+  EXPECT_EQ(SaveData::Instance->Level, 1);
+  EXPECT_EQ(CurrencyStore::Get(), 700);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("RateUs"), 1);
+  EXPECT_TRUE(GameManager::Instance().Initialized);
+}
+
+TEST_F(MainMenuTest, CoinRewardsRaiseTheBalanceAndEveryCoinLabel) {
+  StartAt("MainMenu");
+  CurrencyStore::Set(100);
+  Menu().AddCoins(250);
+  EXPECT_EQ(CurrencyStore::Get(), 350);
+  Menu().RewardedVideoCompleted();
+  EXPECT_EQ(CurrencyStore::Get(), 850);
+  for (auto& label : Menu().coinsText) EXPECT_EQ(label->text, "850");
+}
+
+TEST_F(MainMenuTest, AvatarPanelStoresTypedNameAndChosenAvatar) {
+  StartAt("MainMenu");
+  Press("showAvatarPanel");
+  EXPECT_TRUE(SaveJson()["avatarPanelShown"]);
+  Press("selectAvatar(2)");
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Object("selectAvatar(" + std::to_string(i) + ")")
+                  ->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  .activeSelf(),
+              i == 2);
+  Press("NameInputField");
+  engine().input().QueueText("Ace");
+  Frames(1);
+  Press("CloseAvatarPanel");
+  EXPECT_FALSE(Shown("AvatarPanel"));
+  EXPECT_EQ(TextOf("PlayerName"), "Ace");
+  EXPECT_EQ(SaveJson()["userName"], "Ace");
+  EXPECT_EQ(SaveJson()["avatarIndex"], 2);
+  auto avatar2 = Object("selectAvatar(2)")->GetComponent<engine::Image>()->sprite;
+  for (auto& image : Menu().userAvatarImg) EXPECT_EQ(image->sprite, avatar2);
+
+  // Reopened, the panel starts from the saved choice: closing it changes nothing.
+  Press("showAvatarPanel");
+  EXPECT_TRUE(Object("selectAvatar(2)")->transform().GetChild(0)->gameObject().activeSelf());
+  Press("CloseAvatarPanel");
+  EXPECT_EQ(SaveJson()["avatarIndex"], 2);
+  EXPECT_EQ(TextOf("PlayerName"), "Ace");
+
+  // An emptied name shows "Player" and leaves the stored one alone.
+  Press("showAvatarPanel");
+  Press("NameInputField");
+  for (int i = 0; i < 3; ++i) {
+    engine().input().QueueKey(engine::KeyCode::Backspace, true);
+    Frames(1);
+    engine().input().QueueKey(engine::KeyCode::Backspace, false);
+    Frames(1);
+  }
+  Press("CloseAvatarPanel");
+  EXPECT_EQ(TextOf("PlayerName"), "Player");
+  EXPECT_EQ(SaveJson()["userName"], "Ace");
+
+  RestartGame();
+  StartAt("MainMenu");
+  EXPECT_EQ(TextOf("PlayerName"), "Ace");
+}
+
+TEST_F(MainMenuTest, BackKeyShowsTheQuitDialogAndExitQuits) {
+  StartAt("MainMenu");
+  EXPECT_FALSE(Shown("ExitDialogue"));
+  engine().input().QueueKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  EXPECT_TRUE(Shown("ExitDialogue"));
+  engine().input().QueueKey(engine::KeyCode::Escape, false);
+  Frames(1);
+  Press("CloseExitDialogue");
+  EXPECT_FALSE(Shown("ExitDialogue"));
+  EXPECT_FALSE(engine().quitRequested());
+  engine().input().QueueKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  Press("Exit");
+  EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MainMenuTest, PlayOpensTheCarMenuAndReportsTheVisit) {
+  StartAt("MainMenu");
+  EXPECT_FALSE(Shown("HelpScreen"));
+  Press("ShowHelp");
+  EXPECT_TRUE(Shown("HelpScreen"));
+  Press("CloseHelp");
+  Press("PlayBtn");
+  Frames(2);
+  EXPECT_EQ(engine().activeSceneName(), "CarMenu");
+  auto events = Events();
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[0], "main_menu_started");
+  EXPECT_EQ(events[1], "main_menu_closed");
+  EXPECT_EQ(events[2], "level_selection_started");
+}
+
+TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
+  StartAt("MainMenu");
+  Press("MoreFunBtn");
+  ASSERT_FALSE(engine::Application::openedUrls().empty());
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().moreGamesUrl);
+  Menu().ShowRateUs();
+  EXPECT_EQ(engine::Application::openedUrls().back(), Menu().rateUsUrl);
+  EXPECT_NE(Menu().rateUsUrl.find(engine::Application::identifier()), std::string::npos);
+}
+
+}  // namespace
