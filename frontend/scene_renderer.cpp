@@ -18,6 +18,8 @@ namespace {
 // Where the light comes from when a scene has no directional light of its own.
 const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
 constexpr size_t kMaxLocalLights = 3;
+// How far a flare's depth is pulled towards the eye, metres.
+constexpr float kFlareLift = 0.3f;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -319,7 +321,7 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glDisable(GL_LIGHTING);
   DrawParticles(*camera, view, stats);
   glDisable(GL_FOG);
-  DrawFlares(Multiply(projection, view), width, height, stats);
+  DrawFlares(Multiply(projection, view), ct.position(), width, height, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);
@@ -361,39 +363,49 @@ void SceneRenderer::DrawParticles(const Camera& camera, const Matrix4& view, Dra
   glEnd();
 }
 
-void SceneRenderer::DrawFlares(const Matrix4& viewProjection, int width, int height,
-                               DrawStats& stats) {
+void SceneRenderer::DrawFlares(const Matrix4& viewProjection, Vector3 cameraPosition, int width,
+                               int height, DrawStats& stats) {
   const auto& flares = flares_;
   if (flares.empty()) return;
+  // A flat glow at its lamp's depth: whatever stands between the lamp and the eye hides it
+  // (a car in front), the surface the lamp sits on does not. Near 1 maps to depth 1 here.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
+  glOrtho(0, width, 0, height, 1, -1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);  // tested against the scene, never written
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, Glow().id);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   for (LensFlare* f : flares) {
     if (!f->isActiveAndEnabled() || f->brightness <= 0) continue;
     float w = 0;
-    Vector3 clip = TransformPoint(viewProjection, f->transform().position(), &w);
+    Vector3 at = f->transform().position();
+    // A lamp sits on its car's skin: test its depth a little nearer the eye than that.
+    Vector3 toEye = cameraPosition - at;
+    float eye = toEye.magnitude();
+    if (eye > kFlareLift) at = at + toEye * (kFlareLift / eye);
+    Vector3 clip = TransformPoint(viewProjection, at, &w);
     if (w <= 0) continue;  // behind the camera
     float x = (clip.x / w * 0.5f + 0.5f) * width, y = (clip.y / w * 0.5f + 0.5f) * height;
+    // Past the far plane (a sun) it still glows over the sky, never over geometry.
+    float z = std::clamp(clip.z / w, -1.0f, 0.99999f);
     float r = height * 0.12f * std::min(f->brightness, 4.0f);
     Color4(f->color, 0.8f);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
-    glVertex2f(x - r, y - r);
+    glVertex3f(x - r, y - r, z);
     glTexCoord2f(1, 0);
-    glVertex2f(x + r, y - r);
+    glVertex3f(x + r, y - r, z);
     glTexCoord2f(1, 1);
-    glVertex2f(x + r, y + r);
+    glVertex3f(x + r, y + r, z);
     glTexCoord2f(0, 1);
-    glVertex2f(x - r, y + r);
+    glVertex3f(x - r, y + r, z);
     glEnd();
     ++stats.flares;
   }
+  glDisable(GL_DEPTH_TEST);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 

@@ -41,7 +41,8 @@ class SceneRenderer {
   };
   void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
-  void DrawFlares(const Matrix4& viewProjection, int width, int height, DrawStats& stats);
+  void DrawFlares(const Matrix4& viewProjection, engine::Vector3 cameraPosition, int width,
+                  int height, DrawStats& stats);
   unsigned MeshList(engine::PrimitiveType type);
   const Texture& Glow();
 

@@ -98,7 +98,7 @@ Prefab ExplosionEffect() {
                   ps.startSize = 0.6f;
                   ps.startLifetime = 0.8f;
                   auto& sound = root.AddComponent<AudioSource>();
-                  sound.clip = MakeClip("explosion", "", 1.2f);
+                  sound.clip = MakeClip("explosion", "sounds/explosion.wav", 0.9f);
                   sound.playOnAwake = true;
                 }};
 }
@@ -139,7 +139,7 @@ Prefab PlayerCar(int index) {
         Shape(root, "Spoiler", {0, 1.0f, -2.1f}, {1.8f, 0.08f, 0.3f}, look.paint);
 
         auto& engineSound = root.AddComponent<AudioSource>();
-        engineSound.clip = MakeClip("engine_loop", "", 2.0f);
+        engineSound.clip = MakeClip("engine", "sounds/engine.wav", 0.5f);
         engineSound.loop = true;
         engineSound.playOnAwake = true;
         engineSound.volume = 0.6f;
@@ -149,7 +149,7 @@ Prefab PlayerCar(int index) {
         ParticleSystem& boost =
             Particles(root, "BoostFx", {0, 0.5f, -2.4f}, {0.3f, 0.8f, 1, 1}, 80);
         auto& whoosh = boost.gameObject().AddComponent<AudioSource>();
-        whoosh.clip = MakeClip("booster_loop", "", 1.5f);
+        whoosh.clip = MakeClip("booster", "sounds/booster.wav", 1.0f);
         whoosh.loop = true;
         fx.boostActiveFx = &boost;
         fx.trafficHitExplosionEffect = ExplosionEffect();
@@ -160,10 +160,11 @@ Prefab PlayerCar(int index) {
         control.acceleration = look.acceleration;
         control.deceleration = 90;
         Wheels(root, control.wheels, 0.95f, 1.35f);
-        control.hitSfx = {MakeClip("smash_1", "", 0.8f), MakeClip("smash_2", "", 0.8f),
-                          MakeClip("smash_3", "", 0.8f)};
-        control.boosterHitSfx = MakeClip("crash", "", 0.9f);
-        control.skidSound = MakeClip("skid", "", 0.5f);
+        control.hitSfx = {MakeClip("smash1", "sounds/smash1.wav", 0.5f),
+                          MakeClip("smash2", "sounds/smash2.wav", 0.5f),
+                          MakeClip("smash3", "sounds/smash3.wav", 0.5f)};
+        control.boosterHitSfx = MakeClip("hit", "sounds/hit.wav", 0.3f);
+        control.skidSound = MakeClip("skid", "sounds/skid.wav", 0.4f);
       }};
 }
 

@@ -90,9 +90,12 @@ GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const
   pickup.attractableWithMagnet = spec.magnet;
   pickup.pickupEffect = PickupEffect();
   pickup.effectSpawnOffset = {0, 0.5f, 0};
-  static const AudioClipRef coinClip = MakeClip("coin", "", 0.3f);
-  static const AudioClipRef powerClip = MakeClip("power_up", "", 0.6f);
-  pickup.clip = spec.type == PickupType::Coin ? coinClip : powerClip;
+  // One clip per kind, so a player hears what was taken.
+  static const std::array<AudioClipRef, 4> clips{
+      MakeClip("coin", "sounds/coin.wav", 0.18f), MakeClip("bolt", "sounds/bolt.wav", 0.25f),
+      MakeClip("magnet", "sounds/magnet.wav", 0.5f),
+      MakeClip("health", "sounds/health.wav", 0.42f)};
+  pickup.clip = clips[static_cast<size_t>(spec.type)];
   pickup.pitch = spec.type == PickupType::Coin ? 1.2f : 1.0f;
   pickup.sfx = "SFX";
   return go;
@@ -169,7 +172,7 @@ Prefab CheckpointGate() {
                   Shape(root, "PostR", {span / 2, 3, 0}, {0.5f, 6, 0.5f}, gate);
                   Shape(root, "Banner", {0, 6, 0}, {span + 0.5f, 1.2f, 0.4f}, gate);
                   auto& sound = root.AddComponent<AudioSource>();
-                  sound.clip = MakeClip("checkpoint", "", 1.0f);
+                  sound.clip = MakeClip("checkpoint", "sounds/checkpoint.wav", 0.6f);
                   auto& checkpoint = root.AddComponent<Checkpoint>();
                   checkpoint.timeToAddInSeconds = 15;
                   checkpoint.sfxPlayer = &sound;

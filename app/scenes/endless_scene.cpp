@@ -118,18 +118,18 @@ void BuildScreens(GameplayController& controller) {
   Label(hud, "HitsCaption", "HITS LEFT", {110, -110}, {200, 30}, topLeft, 22);
   controller.allowedHitsText = &Label(hud, "HitsText", "3", {110, -145}, {200, 44}, topLeft, 36);
   controller.totalDistanceCoveredText =
-      &Label(hud, "DistanceText", "0 m", {-150, -65}, {260, 44}, topRight, 32);
+      &Label(hud, "DistanceText", "0 m", {-250, -65}, {260, 44}, topRight, 32);
   controller.playerSpeedText =
-      &Label(hud, "SpeedText", "0 KMPH", {-150, -110}, {260, 40}, topRight, 28);
-  Label(hud, "BoosterCaption", "BOOST", {-150, -150}, {260, 26}, topRight, 20);
+      &Label(hud, "SpeedText", "0 KMPH", {-250, -110}, {260, 40}, topRight, 28);
+  Label(hud, "BoosterCaption", "BOOST", {-250, -150}, {260, 26}, topRight, 20);
   controller.boosterLifeFillbar =
-      &Bar(hud, "BoosterBar", {-150, -175}, {220, 12}, topRight, {0.3f, 0.8f, 1, 1});
-  Label(hud, "MagnetCaption", "MAGNET", {-150, -200}, {260, 26}, topRight, 20);
+      &Bar(hud, "BoosterBar", {-250, -175}, {220, 12}, topRight, {0.3f, 0.8f, 1, 1});
+  Label(hud, "MagnetCaption", "MAGNET", {-250, -200}, {260, 26}, topRight, 20);
   controller.magnetLifeFillbar =
-      &Bar(hud, "MagnetBar", {-150, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
+      &Bar(hud, "MagnetBar", {-250, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
   controller.boltsCollectedIndicators.clear();
   for (int i = 0; i < 3; ++i) {
-    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-220 + i * 50.0f, -265}, {36, 36},
+    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-300 + i * 50.0f, -265}, {36, 36},
                         topRight, {0.75f, 0.8f, 0.9f, 1});
     bolt.raycastTarget = false;
     bolt.gameObject().SetActive(false);
@@ -217,7 +217,7 @@ void BuildEndlessScene() {
   // everyone who looks the car up on theirs.
   GameObject& run = GameObject::Create("GameplayController");
   auto& music = run.AddComponent<AudioSource>();
-  music.clip = MakeClip("endless_music", "", 90);
+  music.clip = MakeClip("music", "sounds/music.wav", 4.0f);
   music.loop = true;
   music.playOnAwake = true;
   music.volume = 0.5f;
@@ -229,7 +229,7 @@ void BuildEndlessScene() {
   controller.startGameplayTime = 20;
   controller.nextCheckpointDistance = 800;
   controller.checkpointPrefab = CheckpointGate();
-  controller.levelFailedSfx = MakeClip("level_failed", "", 2.5f);
+  controller.levelFailedSfx = MakeClip("level_failed", "sounds/level_failed.wav", 1.4f);
   controller.GamePlaySfx = &music;
   run.AddComponent<AnalyticsBridge>();
 
@@ -254,7 +254,7 @@ void BuildEndlessScene() {
 
   // Camera rig: the follow camera moves the rig, the shake rides on the camera under it.
   GameObject& rig = GameObject::Create("CameraRig");
-  rig.transform().SetPosition({LaneX(2), 3.4f, -8});
+  rig.transform().SetPosition({LaneX(2), 4.2f, -10.5f});
   GameObject& cameraObject = Child(rig, "Main Camera");
   cameraObject.tag = "MainCamera";
   auto& camera = cameraObject.AddComponent<Camera>();
@@ -264,9 +264,11 @@ void BuildEndlessScene() {
   cameraObject.AddComponent<CameraShaker>();
   cameraObject.AddComponent<AudioSource>();  // the listener's ear
   auto& follow = rig.AddComponent<PlayerFollowCamera>();
-  follow.height = 3.4f;
-  follow.distance = 8;
-  follow.yawAngle = 10;
+  // Far and high enough that a car in an outer lane stays whole on screen: the camera
+  // never follows sideways.
+  follow.height = 4.2f;
+  follow.distance = 10.5f;
+  follow.yawAngle = 12;
   follow.minFov = 60;
   follow.maxFov = 78;
 

@@ -98,6 +98,104 @@ def music_loop():
     return out, rate
 
 
+def looped(samples, fade):
+    # Blends the tail into the head, so a noise loop has no click at its seam.
+    n = len(samples) - fade
+    out = samples[:n]
+    for i in range(fade):
+        k = i / fade
+        out[i] = out[i] * k + samples[n + i] * (1 - k)
+    return out
+
+
+def booster_loop():
+    rng = random.Random(23)
+    n, fade = RATE, RATE // 10
+    out, low, band = [], 0.0, 0.0
+    for i in range(n + fade):
+        low += 0.08 * (rng.uniform(-1, 1) - low)
+        band += 0.5 * (rng.uniform(-1, 1) - band)
+        roar = 0.25 * math.sin(2 * math.pi * 70 * i / RATE) + 0.1 * math.sin(2 * math.pi * 140 * i / RATE)
+        out.append(1.6 * low + 0.12 * band + roar)
+    return looped(out, fade)
+
+
+def bolt():
+    # A short metallic clink: inharmonic partials that die quickly.
+    n = int(RATE * 0.25)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = sum(a * math.sin(2 * math.pi * f * t) for f, a in ((1250, 0.4), (2630, 0.25), (4110, 0.15)))
+        out.append(s * math.exp(-t * 18) * envelope(i, n, 0.005, 0.2))
+    return out
+
+
+def magnet():
+    # A humming sweep upwards with a wobble.
+    n = int(RATE * 0.5)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += 2 * math.pi * (220 + 500 * t + 30 * math.sin(2 * math.pi * 18 * t)) / RATE
+        out.append((0.35 * math.sin(phase) + 0.15 * math.sin(2 * phase)) * envelope(i, n, 0.03, 0.3))
+    return out
+
+
+def health():
+    notes = [659.25, 987.77]
+    step = int(RATE * 0.14)
+    out = []
+    for k, f in enumerate(notes):
+        m = step if k == 0 else step * 2
+        for i in range(m):
+            s = math.sin(2 * math.pi * f * i / RATE) + 0.25 * math.sin(6 * math.pi * f * i / RATE)
+            out.append(0.35 * s * envelope(i, m, 0.02, 0.7))
+    return out
+
+
+def smash(seed, pitch):
+    # A traffic car knocked away by the booster: a thump, a crunch and scattered glass.
+    rng = random.Random(seed)
+    n = int(RATE * 0.5)
+    pings = [(rng.uniform(0.03, 0.3), rng.uniform(2500, 5000)) for _ in range(6)]
+    out = []
+    for i in range(n):
+        t = i / RATE
+        thump = math.sin(2 * math.pi * (pitch - 100 * t) * t) * math.exp(-t * 10)
+        crunch = rng.uniform(-1, 1) * math.exp(-t * 12)
+        glass = sum(math.sin(2 * math.pi * f * (t - s)) * math.exp(-(t - s) * 30) for s, f in pings if t >= s)
+        out.append(0.6 * thump + 0.4 * crunch + 0.08 * glass)
+    return out
+
+
+def explosion():
+    rng = random.Random(31)
+    n = int(RATE * 0.9)
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        low += 0.06 * (rng.uniform(-1, 1) - low)
+        boom = math.sin(2 * math.pi * (55 - 30 * t) * t) * math.exp(-t * 5)
+        out.append((2.2 * low * math.exp(-t * 3.5) + 0.5 * boom) * envelope(i, n, 0.005, 0.3))
+    return out
+
+
+def level_failed():
+    # Three falling notes, the last one held.
+    notes = [392.0, 329.63, 261.63]
+    step = int(RATE * 0.28)
+    out = []
+    for k, f in enumerate(notes):
+        m = step if k < len(notes) - 1 else step * 3
+        for i in range(m):
+            t = i / RATE
+            vib = 1 + (0.01 * math.sin(2 * math.pi * 5 * t) if k == len(notes) - 1 else 0)
+            s = math.sin(2 * math.pi * f * vib * t) + 0.4 * math.sin(4 * math.pi * f * vib * t)
+            out.append(0.3 * s * envelope(i, m, 0.02, 0.5))
+    return out
+
+
 if __name__ == "__main__":
     write("engine.wav", engine_loop())
     write("skid.wav", skid())
@@ -106,3 +204,11 @@ if __name__ == "__main__":
     write("checkpoint.wav", checkpoint())
     samples, rate = music_loop()
     write("music.wav", samples, rate)
+    write("booster.wav", booster_loop())
+    write("bolt.wav", bolt())
+    write("magnet.wav", magnet())
+    write("health.wav", health())
+    for k, (seed, pitch) in enumerate(((41, 120), (43, 95), (47, 150)), start=1):
+        write("smash%d.wav" % k, smash(seed, pitch))
+    write("explosion.wav", explosion())
+    write("level_failed.wav", level_failed())

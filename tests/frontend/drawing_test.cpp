@@ -208,6 +208,32 @@ TEST_F(WindowTest, FogAndLensFlare) {
   EXPECT_GT(glow.r + glow.g + glow.b, sky.r + sky.g + sky.b + 150);
 }
 
+// A lamp's flare glows on the face it sits on but not through a body standing in front of it:
+// a traffic car's brake lamps hide behind the player's car.
+TEST_F(WindowTest, LensFlareHiddenBehindNearerGeometry) {
+  Open([] {
+    MakeCamera();
+    RenderSettings::Current().fog = false;
+    // The lamp on the near face of a far box, and a second lamp behind a near box.
+    MakeMesh("FarCar", PrimitiveType::Box, {-4, kCameraY, 21}, {2, 2, 2}, {0, 0, 0, 1});
+    auto& onFace = GameObject::Create("OnFace");
+    onFace.AddComponent<LensFlare>().color = {1, 0.1f, 0.1f, 1};
+    onFace.transform().SetPosition({-4, kCameraY, 20});
+    MakeMesh("NearCar", PrimitiveType::Box, {4, kCameraY, 2}, {3, 3, 1}, {0, 0, 0, 1});
+    auto& hidden = GameObject::Create("Hidden");
+    hidden.AddComponent<LensFlare>().color = {1, 0.1f, 0.1f, 1};
+    hidden.transform().SetPosition({4 * 30.0f / 10, kCameraY, 22});  // on the ray past NearCar
+  });
+  Step(1);
+  frontend::Picture p = window_->Capture();
+  Vector2 shown = Project({-4, kCameraY, 20}, width(), height());
+  Vector2 behind = Project({4, kCameraY, 2}, width(), height());
+  Pixel lit = At(p, static_cast<int>(shown.x), static_cast<int>(shown.y));
+  Pixel dark = At(p, static_cast<int>(behind.x), static_cast<int>(behind.y));
+  EXPECT_GT(lit.r, 150) << lit.r;
+  EXPECT_LT(dark.r, 40) << dark.r;
+}
+
 // Particles are drawn as billboards in their colour.
 TEST_F(WindowTest, ParticlesAreDrawn) {
   Open([] {
