@@ -12,10 +12,17 @@ class ControlSource : public engine::Behaviour {
   static void UseTouch() {
     if (auto* input = InputManager::Instance()) input->keyboardControls = false;
   }
+  // Runs before the input manager's own update (the scene adds it first), so the press that
+  // switches the source is the one that changes lane.
   void Update() override {
     using engine::KeyCode;
+    auto* input = InputManager::Instance();
+    if (!input) return;
     if (engine::Input::GetKeyDown(KeyCode::LeftArrow) ||
         engine::Input::GetKeyDown(KeyCode::RightArrow))
-      if (auto* input = InputManager::Instance()) input->keyboardControls = true;
+      input->keyboardControls = true;
+    // A finger (or the mouse in the window) held on an on-screen arrow.
+    else if (engine::Input::GetButtonDown("LEFT") || engine::Input::GetButtonDown("RIGHT"))
+      input->keyboardControls = false;
   }
 };

@@ -249,8 +249,8 @@ void BuildEndlessScene() {
     pool.trafficCars.push_back({t.prefab, t.copies});
   pool.trafficSpawnDelay = 0.5f;
   GameObject& inputObject = GameObject::Create("InputManager");
-  inputObject.AddComponent<InputManager>();
   inputObject.AddComponent<ControlSource>();
+  inputObject.AddComponent<InputManager>();
 
   // Camera rig: the follow camera moves the rig, the shake rides on the camera under it.
   GameObject& rig = GameObject::Create("CameraRig");

@@ -9,6 +9,7 @@
 
 #include "app/scenes/endless_scene.h"
 #include "endless/gameplay_controller.h"
+#include "endless/lane_manager.h"
 #include "endless/pickups.h"
 #include "endless/player_control.h"
 #include "endless/player_follow_camera.h"
@@ -90,6 +91,26 @@ TEST_F(EndlessSceneTest, FourHitsEndTheRunAndPayTheCoinsOnce) {
   EXPECT_EQ(run->collectedCoins, paid);
   EXPECT_EQ(Events("endless_mode_started"), 1);
   EXPECT_EQ(Events("endless_mode_failed"), 1);
+}
+
+// The window holds a virtual button while the mouse is down on an on-screen arrow, with no
+// click on the arrow's own button: that press alone must change lane, and so must the arrow
+// key that follows it.
+TEST_F(EndlessSceneTest, HeldOnScreenArrowAndThenAKeyEachChangeLaneAtOnce) {
+  Seconds(1);
+  auto* lanes = FindObjectOfType<LaneManager>();
+  ASSERT_NE(lanes, nullptr);
+  int lane = lanes->CurrentLaneIndex();
+  engine().input().QueueButton("LEFT", true);
+  Frames(1);
+  EXPECT_EQ(lanes->CurrentLaneIndex(), lane - 1);
+  engine().input().QueueButton("LEFT", false);
+  Frames(1);
+  engine().input().QueueKey(KeyCode::RightArrow, true);
+  Frames(1);
+  EXPECT_EQ(lanes->CurrentLaneIndex(), lane);
+  engine().input().QueueKey(KeyCode::RightArrow, false);
+  Frames(1);
 }
 
 TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
