@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scenes/avatars.h"
+#include "app/scenes/car_specs.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
@@ -22,79 +23,6 @@ using namespace content::widgets;
 namespace content {
 
 namespace {
-
-struct CarSpec {
-  const char* name;
-  const char* resource;
-  int price;
-  float speed, acceleration, handling, braking;
-  Color body;
-  Color rims;
-  Vector3 size;  // body length is z
-};
-
-const CarSpec kCars[kCarMenuCars] = {
-    {"Falcon",
-     "Car_Falcon",
-     0,
-     0.45f,
-     0.5f,
-     0.6f,
-     0.5f,
-     {0.85f, 0.15f, 0.12f, 1},
-     {0.75f, 0.75f, 0.78f, 1},
-     {1.8f, 0.55f, 4.0f}},
-    {"Viper",
-     "Car_Viper",
-     2500,
-     0.6f,
-     0.55f,
-     0.55f,
-     0.6f,
-     {0.15f, 0.6f, 0.2f, 1},
-     {0.2f, 0.2f, 0.2f, 1},
-     {1.9f, 0.45f, 4.3f}},
-    {"Bolt",
-     "Car_Bolt",
-     5000,
-     0.65f,
-     0.75f,
-     0.6f,
-     0.55f,
-     {0.95f, 0.8f, 0.1f, 1},
-     {0.1f, 0.1f, 0.1f, 1},
-     {1.7f, 0.5f, 3.8f}},
-    {"Titan",
-     "Car_Titan",
-     8000,
-     0.7f,
-     0.6f,
-     0.5f,
-     0.8f,
-     {0.2f, 0.3f, 0.8f, 1},
-     {0.8f, 0.8f, 0.8f, 1},
-     {2.1f, 0.7f, 4.6f}},
-    {"Nova",
-     "Car_Nova",
-     12000,
-     0.8f,
-     0.8f,
-     0.75f,
-     0.7f,
-     {0.95f, 0.95f, 0.95f, 1},
-     {0.9f, 0.5f, 0.1f, 1},
-     {1.9f, 0.42f, 4.4f}},
-    {"Raptor",
-     "Car_Raptor",
-     18000,
-     0.95f,
-     0.9f,
-     0.85f,
-     0.85f,
-     {0.1f, 0.1f, 0.12f, 1},
-     {0.95f, 0.75f, 0.2f, 1},
-     {2.0f, 0.4f, 4.7f}},
-};
 
 struct TrackSpec {
   const char* name;
@@ -128,12 +56,6 @@ const TrackSpec kTracks[kCarMenuTracks] = {
     {"Sunset Strip", "5.0 KM", 4, RaceType::Circuit, AIDifficulty::Hard, 4, 5, 7500},
 };
 
-const Color kPaints[] = {{0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.35f, 0.85f, 1}, {0.1f, 0.7f, 0.3f, 1},
-                         {0.95f, 0.8f, 0.1f, 1},   {0.6f, 0.2f, 0.75f, 1},  {0.95f, 0.5f, 0.1f, 1}};
-const Color kRims[] = {{0.8f, 0.8f, 0.82f, 1},
-                       {0.12f, 0.12f, 0.12f, 1},
-                       {0.95f, 0.75f, 0.2f, 1},
-                       {0.85f, 0.2f, 0.2f, 1}};
 constexpr int kPaintPrice = 300;
 constexpr int kRimPrice = 200;
 
@@ -210,7 +132,7 @@ void BuildStage(MenuManager& menu) {
   Part(turntable, "Platform", PrimitiveType::Cylinder, {0, 0.1f, 0}, {6.5f, 0.2f, 6.5f},
        MakeMaterial("platform", {0.3f, 0.32f, 0.38f, 1}));
 
-  for (const CarSpec& spec : kCars) {
+  for (const CarSpec& spec : CarSpecs()) {
     MenuVehicle v;
     v.name = spec.name;
     v.carNameSprite = MakeSprite(std::string("name-") + spec.name);
@@ -472,14 +394,16 @@ void BuildCustomize(GameObject& canvas, MenuManager& menu) {
   GameObject& box = Panel(panel, "Options", {0, -215}, {900, 200}, palette::kPanel);
   Label(box, "PaintLabel", "PAINT  (" + std::to_string(kPaintPrice) + ")", {-330, 55}, {220, 40},
         22, TextAnchor::MiddleLeft);
-  for (int i = 0; i < 6; ++i)
+  const auto paints = PaintChoices();
+  for (int i = 0; i < static_cast<int>(paints.size()); ++i)
     MakeButton(box, "SetPaint(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, 55}, {64, 52},
-               Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), kPaints[i]);
+               Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), paints[i]);
   Label(box, "RimsLabel", "RIMS  (" + std::to_string(kRimPrice) + ")", {-330, -10}, {220, 40}, 22,
         TextAnchor::MiddleLeft);
-  for (int i = 0; i < 4; ++i)
+  const auto rims = RimChoices();
+  for (int i = 0; i < static_cast<int>(rims.size()); ++i)
     MakeButton(box, "SetRims(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, -10}, {64, 52},
-               Call(menu, [i](MenuManager& m) { m.SetRims(i); }), kRims[i]);
+               Call(menu, [i](MenuManager& m) { m.SetRims(i); }), rims[i]);
   Label(box, "TotalLabel", "TOTAL", {-330, -70}, {220, 40}, 22, TextAnchor::MiddleLeft);
   menu.customize.total = Label(box, "Total", "0", {-150, -70}, {160, 40}, 26);
   menu.customize.total->color = palette::kGold;
@@ -487,8 +411,8 @@ void BuildCustomize(GameObject& canvas, MenuManager& menu) {
              palette::kGood, 30);
   MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
              Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
-  menu.customize.paints.assign(std::begin(kPaints), std::end(kPaints));
-  menu.customize.rims.assign(std::begin(kRims), std::end(kRims));
+  menu.customize.paints.assign(paints.begin(), paints.end());
+  menu.customize.rims.assign(rims.begin(), rims.end());
   menu.customize.paintPrice = kPaintPrice;
   menu.customize.rimPrice = kRimPrice;
   menu.customizePanel = Ref<GameObject>(panel);

@@ -1,7 +1,9 @@
 // The endless run's cars: the six player cars of the car menu and the traffic templates.
 #include <array>
+#include <optional>
 #include <string>
 
+#include "app/scenes/car_specs.h"
 #include "app/scenes/endless_scene.h"
 #include "endless/lens_flare.h"
 #include "endless/player_control.h"
@@ -33,27 +35,28 @@ GameObject& Shape(GameObject& parent, const std::string& name, Vector3 localPosi
 
 namespace {
 
-struct CarLook {
-  const char* name;
-  Color paint;
+// How each car drives on the highway, in "SelectedVehicle" order; its name and paint are the
+// garage's.
+struct Handling {
   float topSpeed;  // km/h
   float boostSpeed;
   float acceleration;
 };
-
-// The car menu's order: "SelectedVehicle" 0..5.
-constexpr std::array<CarLook, kPlayerCarCount> kCars{{
-    {"Comet", {0.85f, 0.1f, 0.1f, 1}, 205, 290, 45},
-    {"Falcon", {0.1f, 0.35f, 0.85f, 1}, 210, 295, 48},
-    {"Viper", {0.15f, 0.7f, 0.2f, 1}, 215, 300, 50},
-    {"Bolt", {0.95f, 0.75f, 0.1f, 1}, 220, 305, 52},
-    {"Shadow", {0.15f, 0.15f, 0.18f, 1}, 225, 310, 55},
-    {"Phantom", {0.9f, 0.9f, 0.92f, 1}, 230, 320, 58},
+constexpr std::array<Handling, kPlayerCarCount> kHandling{{
+    {205, 290, 45},
+    {210, 295, 48},
+    {215, 300, 50},
+    {220, 305, 52},
+    {225, 310, 55},
+    {230, 320, 58},
 }};
+static_assert(kPlayerCarCount == kCarCount);
 
 constexpr Vector3 kCarBody{1.9f, 1.3f, 4.4f};
 
-void Wheels(GameObject& root, std::vector<Ref<Transform>>& out, float halfWidth, float axle) {
+// Rims only on the player's car: traffic wheels stay one mesh each.
+void Wheels(GameObject& root, std::vector<Ref<Transform>>& out, float halfWidth, float axle,
+            std::optional<Color> rims = std::nullopt) {
   // Front wheels first: they are the steered pair.
   const Vector3 places[4] = {{-halfWidth, 0.35f, axle},
                              {halfWidth, 0.35f, axle},
@@ -66,6 +69,7 @@ void Wheels(GameObject& root, std::vector<Ref<Transform>>& out, float halfWidth,
     GameObject& tyre =
         Shape(pivot, "Tyre", Vector3::zero(), {0.7f, 0.3f, 0.7f}, {0.08f, 0.08f, 0.08f, 1}, 1);
     tyre.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    if (rims) Shape(tyre, "Rim", Vector3::zero(), {0.45f, 1.05f, 0.45f}, *rims, 1);
     out.push_back(&pivot.transform());
   }
 }
@@ -117,9 +121,14 @@ Prefab PickupEffect() {
 }
 
 Prefab PlayerCar(int index) {
-  const CarLook look = kCars[index];
+  struct Look {
+    Handling handling;
+    Color paint, rims;
+  };
+  // The paint is read when the car is built, so a colour bought in the garage shows on the run.
   return Prefab{
-      look.name, [look](GameObject& root) {
+      CarSpecs()[index].name, [index](GameObject& root) {
+        const Look look{kHandling[index], ChosenPaint(index), ChosenRims(index)};
         root.tag = "Player";
         auto& body = root.AddComponent<Rigidbody>();
         body.SetMass(1200);
@@ -155,11 +164,11 @@ Prefab PlayerCar(int index) {
         fx.trafficHitExplosionEffect = ExplosionEffect();
 
         auto& control = root.AddComponent<PlayerControl>();
-        control.topSpeed = look.topSpeed;
-        control.topSpeedDuringBoost = look.boostSpeed;
-        control.acceleration = look.acceleration;
+        control.topSpeed = look.handling.topSpeed;
+        control.topSpeedDuringBoost = look.handling.boostSpeed;
+        control.acceleration = look.handling.acceleration;
         control.deceleration = 90;
-        Wheels(root, control.wheels, 0.95f, 1.35f);
+        Wheels(root, control.wheels, 0.95f, 1.35f, look.rims);
         control.hitSfx = {MakeClip("smash1", "sounds/smash1.wav", 0.5f),
                           MakeClip("smash2", "sounds/smash2.wav", 0.5f),
                           MakeClip("smash3", "sounds/smash3.wav", 0.5f)};

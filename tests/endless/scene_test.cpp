@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/scenes/car_specs.h"
 #include "app/scenes/endless_scene.h"
 #include "endless/gameplay_controller.h"
 #include "endless/lane_manager.h"
@@ -114,12 +115,17 @@ TEST_F(EndlessSceneTest, HeldOnScreenArrowAndThenAKeyEachChangeLaneAtOnce) {
 }
 
 TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
+  // The garage's fifth car, painted with the garage's second colour.
   engine().settings().SetInt("SelectedVehicle", 4);
+  engine().settings().SetInt("NovaPaint", 1);
   engine().StartScene("Endless");
   run = GameplayController::Instance();
   Frames(2);
   ASSERT_TRUE(run->player);
-  EXPECT_EQ(run->player->name, "Shadow(Clone)");
+  EXPECT_EQ(run->player->name, "Nova(Clone)");
+  Transform* body = run->player->transform().Find("Body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetComponent<MeshRenderer>()->material->color, content::PaintChoices()[1]);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
   EXPECT_EQ(FindObjectOfType<PlayerFollowCamera>()->target.get(), &run->player->transform());
   int attractable = 0;
