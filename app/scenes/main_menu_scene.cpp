@@ -9,6 +9,7 @@
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/rate_us.h"
@@ -91,10 +92,17 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
           if (m) m->SelectCarControls(i);
         },
         palette::kGrey);
+    // The menu tints these green or white: dark captions read on both.
+    if (Transform* caption = b.transform().Find("Caption"))
+      caption->GetComponent<Text>()->color = {0.08f, 0.09f, 0.12f, 1};
     menu.CarControlBtns.push_back(Ref<GameObject>(b.gameObject()));
   }
+  // The same switch as F11 in the window; a headless run only records it.
   MakeButton(
-      box, "ResetSaveData", "RESET PROGRESS", {0, -120}, {320, 64},
+      box, "ToggleFullScreen", "FULL SCREEN", {170, -120}, {300, 64},
+      [] { Screen::SetFullScreen(!Screen::fullScreen()); }, palette::kGrey);
+  MakeButton(
+      box, "ResetSaveData", "RESET PROGRESS", {-170, -120}, {300, 64},
       [m] {
         if (!m) return;
         m->ResetSaveData();

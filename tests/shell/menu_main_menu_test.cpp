@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
+#include "platform/time.h"
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
 #include "shell/kbr_main_menu.h"
@@ -100,6 +101,16 @@ TEST_F(MainMenuTest, CarControlChoiceIsTintedSavedAndRewrittenAtEveryStart) {
   EXPECT_EQ(SaveJson()["CarControlIndex"], 2);
   EXPECT_EQ(Object("SelectCarControls(2)")->GetComponent<engine::Image>()->color,
             engine::Color(0, 1, 0, 1));
+}
+
+TEST_F(MainMenuTest, SettingsSwitchTheWindowToFullScreenAndBack) {
+  StartAt("MainMenu");
+  engine::Screen::SetFullScreen(false);
+  Press("OpenSettings");
+  Press("ToggleFullScreen");
+  EXPECT_TRUE(engine::Screen::fullScreen());
+  Press("ToggleFullScreen");
+  EXPECT_FALSE(engine::Screen::fullScreen());
 }
 
 TEST_F(MainMenuTest, MusicOffPausesAtOnceButIsSavedOnlyWhenSettingsClose) {
