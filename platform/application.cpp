@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -28,6 +30,12 @@ bool SystemOpen(const std::string& url) {
     Debug::LogError("Could not start xdg-open for " + url);
     return false;
   }
+  // Reaped off the frame loop: the opener may wait on a browser, and an unreaped child
+  // would linger as a zombie until the game exits.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
