@@ -1,5 +1,6 @@
 #include "endless/gameplay_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -186,7 +187,8 @@ void GameplayController::AddGameplayTime(float timeInSeconds) {
 
 void GameplayController::ConsumeHit() {
   --allowedHits;
-  if (allowedHitsText) allowedHitsText->text = std::to_string(allowedHits);
+  // The run ends at -1; the screen never tells a player they have fewer than none left.
+  if (allowedHitsText) allowedHitsText->text = std::to_string(std::max(allowedHits, 0));
   figures_->hitsLeft = allowedHits;
   if (allowedHits >= 0) return;
   FinishRun();

@@ -49,6 +49,7 @@ void StoreScript::OnClickRateUsBtn() {
 }
 
 void EndlessUnlockController::UnlockAllContent() {
+  if (!SaveData::Instance) return;  // no record loaded yet: nothing to unlock into
   Unlocks::Everything(*SaveData::Instance);
   Kbr_SaveLoad::SaveProgress();
 }

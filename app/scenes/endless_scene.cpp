@@ -25,6 +25,7 @@
 #include "platform/run_summary.h"
 #include "platform/ui_widgets.h"
 #include "shell/analytics_bridge.h"
+#include "shell/store_script.h"
 
 using namespace engine;
 
@@ -162,6 +163,16 @@ void BuildScreens(GameplayController& controller) {
               call(&GameplayController::RestartGame));
   ButtonNamed(end.gameObject(), "ExitGame", "MAIN MENU", {0, -120}, {360, 80}, {0.5f, 0.5f},
               call(&GameplayController::ExitGame));
+  // The store's offer, at the moment a player has just lost a run; taken once.
+  Ref<EndlessUnlockController> unlock(end.gameObject().AddComponent<EndlessUnlockController>());
+  Button& offer = ButtonNamed(end.gameObject(), "UnlockAllContent", "UNLOCK EVERYTHING", {0, -240},
+                              {460, 70}, {0.5f, 0.5f}, [unlock] {
+                                if (!unlock) return;
+                                unlock->UnlockAllContent();
+                                if (Transform* self = unlock->transform().Find("UnlockAllContent"))
+                                  self->gameObject().SetActive(false);
+                              });
+  offer.GetComponent<Image>()->color = {0.95f, 0.55f, 0.1f, 1};
   end.gameObject().SetActive(false);
   controller.gameEndScreen = &end.gameObject();
 

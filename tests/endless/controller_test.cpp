@@ -129,7 +129,8 @@ TEST_F(ControllerTest, FourthHitEndsTheRunAndPaysOnce) {
   EXPECT_EQ(c->currentGameState, GameState::PLAYING);
   EXPECT_EQ(hitsText->text, "0");
   c->ConsumeHit();
-  EXPECT_EQ(hitsText->text, "-1");
+  EXPECT_EQ(c->allowedHits, -1);
+  EXPECT_EQ(hitsText->text, "0");
   EXPECT_EQ(c->currentGameState, GameState::END);
   EXPECT_TRUE(endScreen->activeSelf());
   EXPECT_EQ(CurrencyStore::Get(), 107);

@@ -196,6 +196,19 @@ TEST_F(EndlessSceneTest, RunningOutOfTimeEndsAndPays) {
   EXPECT_TRUE(GameObject::Find("RestartGame"));  // the end screen offers the way on
 }
 
+TEST_F(EndlessSceneTest, EndScreenOfferUnlocksEverythingOnce) {
+  run->startGameplayTime = 1;
+  Seconds(2);
+  ASSERT_EQ(run->currentGameState, GameState::END);
+  ASSERT_TRUE(SaveData::Instance);
+  EXPECT_FALSE(SaveData::Instance->UnlockEverything);
+  Click("UnlockAllContent");
+  EXPECT_TRUE(SaveData::Instance->UnlockEverything);
+  EXPECT_TRUE(SaveData::Instance->RemoveAds);
+  EXPECT_EQ(SaveData::Instance->Level, 15);
+  EXPECT_EQ(GameObject::Find("UnlockAllContent"), nullptr);  // taken, the offer goes
+}
+
 #ifdef RACER_BINARY
 // The summary of a headless run, without its wall-clock figure.
 Json RunBinary(const std::filesystem::path& dataDir, const std::string& extra) {
