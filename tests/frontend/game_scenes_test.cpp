@@ -63,6 +63,35 @@ TEST_F(BinaryTest, PlainStartShowsTheConsentScreen) {
   stbi_image_free(data);
 }
 
+// `racer --scene Endless --seconds 3 --screenshot FILE`: the saved picture shows the road
+// under the camera and the head-up display's white captions in the corners it keeps them.
+TEST_F(BinaryTest, EndlessScreenshotShowsTheRoadAndTheHud) {
+  std::string shot = (dataDir() / "endless.png").string();
+  ASSERT_EQ(Run("--scene Endless --seconds 3 --screenshot '" + shot + "'"), 0)
+      << ReadAll(dataDir() / "err.txt");
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_TRUE(data);
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 720);
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& keep) {
+    int hits = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) hits += keep(&data[(y * w + x) * 3]);
+    return hits;
+  };
+  auto white = [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  auto asphalt = [](const unsigned char* p) {
+    return p[0] < 110 && std::abs(p[0] - p[2]) < 30 && std::abs(p[1] - p[2]) < 30;
+  };
+  // The "COINS"/"HITS LEFT" column top left, "TIME" top centre (rows from the top).
+  EXPECT_GT(count(20, 10, 200, 170, white), 300);
+  EXPECT_GT(count(560, 10, 720, 90, white), 300);
+  // A strip across the bottom between the on-screen arrows is road.
+  EXPECT_GT(count(260, 690, 1020, 715, asphalt), (1020 - 260) * 25 * 6 / 10);
+  stbi_image_free(data);
+}
+
 TEST_F(BinaryTest, NoDisplayExitsWithTwoAndSaysWhatToDo) {
   EXPECT_EQ(Run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY"), 2);
   std::string err = ReadAll(dataDir() / "err.txt");
