@@ -36,8 +36,9 @@ ProcessResult RunRacer(const std::string& args) {
 }
 
 TEST(CommandLineTest, ParsesEveryFlagAndRefusesBadOnes) {
-  auto cl = ParseCommandLine({"--headless", "--scene", "Endless", "--seconds", "2.5", "--seed", "7",
-                              "--autopilot", "--summary", "-", "--data-dir", "d", "--input", "s.txt"});
+  auto cl =
+      ParseCommandLine({"--headless", "--scene", "Endless", "--seconds", "2.5", "--seed", "7",
+                        "--autopilot", "--summary", "-", "--data-dir", "d", "--input", "s.txt"});
   ASSERT_EQ(cl.error, "");
   EXPECT_TRUE(cl.options.headless);
   EXPECT_EQ(*cl.options.scene, "Endless");
@@ -45,15 +46,19 @@ TEST(CommandLineTest, ParsesEveryFlagAndRefusesBadOnes) {
   EXPECT_EQ(cl.options.seed, 7u);
   EXPECT_TRUE(cl.options.autopilot);
 
-  for (auto bad : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "x"},
-           {"--headless", "--screenshot", "a.png"}})
+  for (auto bad : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                        {"--seconds"},
+                                                        {"--seconds", "soon"},
+                                                        {"--frames", "-3"},
+                                                        {"--seed", "x"},
+                                                        {"--headless", "--screenshot", "a.png"}})
     EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
 }
 
 TEST(CommandLineTest, ScriptLinesParseWithRelativeTimesAndReportTheBadLine) {
-  auto ok = ParseInputScript("# menu\n0.5 click Yes\n+1 down LeftArrow  # hold\n\n+0.1 up LeftArrow\n"
-                             "2 button-down LEFT\n3 scene Endless\n4 click OnClickModeBtn(Endless)\n");
+  auto ok = ParseInputScript(
+      "# menu\n0.5 click Yes\n+1 down LeftArrow  # hold\n\n+0.1 up LeftArrow\n"
+      "2 button-down LEFT\n3 scene Endless\n4 click OnClickModeBtn(Endless)\n");
   ASSERT_EQ(ok.error, "");
   ASSERT_EQ(ok.events.size(), 6u);
   EXPECT_TRUE(ok.events[1].relative);
@@ -65,27 +70,68 @@ TEST(CommandLineTest, ScriptLinesParseWithRelativeTimesAndReportTheBadLine) {
   EXPECT_EQ(ParseInputScript("1 click\n").error, "line 1: 'click' needs a name");
 }
 
-TEST(CommandLineTest, ExecutableRefusesUnknownFlagsAndScenesWithStatusTwo) {
+TEST(CommandLineTest, ExecutableRefusesBadRunsWithStatusTwoAndWritesNothing) {
   testing_support::TempDir dir;
   ProcessResult help = RunRacer("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--autopilot"), std::string::npos);
-
-  ProcessResult flag = RunRacer("--headless --bogus --data-dir " + dir.path().string());
-  EXPECT_EQ(flag.status, 2);
-  EXPECT_NE(flag.out.find("unknown option '--bogus'"), std::string::npos);
-
-  ProcessResult scene = RunRacer("--headless --scene NoSuchScene --data-dir " + dir.path().string());
-  EXPECT_EQ(scene.status, 2);
-  EXPECT_NE(scene.out.find("unknown scene 'NoSuchScene'; known scenes:"), std::string::npos);
+  for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--seed", "--input",
+                           "--summary", "--data-dir", "--autopilot", "--screenshot"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
   std::ofstream(dir.path() / "bad.txt") << "0 click Yes\nnonsense\n";
-  ProcessResult script = RunRacer("--headless --input " + (dir.path() / "bad.txt").string() + " --data-dir " +
-                        (dir.path() / "data").string());
-  EXPECT_EQ(script.status, 2);
-  EXPECT_NE(script.out.find("line 2:"), std::string::npos);
-  // Refused runs write nothing to the data directory.
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
+  const std::string bad = (dir.path() / "bad.txt").string();
+  const std::string missing = (dir.path() / "no-such-script.txt").string();
+  struct Case {
+    const char* what;
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown flag", "--headless --bogus", "unknown option '--bogus'"},
+      {"unknown scene", "--headless --scene NoSuchScene",
+       "unknown scene 'NoSuchScene'; known scenes:"},
+      {"bad script line", "--headless --input " + bad, "line 2:"},
+      {"unreadable script", "--headless --input " + missing, "cannot read the input script"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::filesystem::path data = dir.path() / ("data" + std::to_string(n++));
+    ProcessResult r = RunRacer(c.args + " --data-dir " + data.string());
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_FALSE(std::filesystem::exists(data)) << c.what << " wrote to the data directory";
+  }
+}
+
+// A script that clicks what a player could not: the run stops with the line that did it.
+TEST(CommandLineTest, ScriptClicksOnMissingButtonsStopTheRunWithStatusTwo) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "s.txt") << "0.2 click Yes\n+0.5 click NoSuchButton\n";
+  ProcessResult r = RunRacer("--headless --seconds 3 --input " + (dir.path() / "s.txt").string() +
+                             " --data-dir " + (dir.path() / "data").string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("line 2: click NoSuchButton: no button object has that name"),
+            std::string::npos)
+      << r.out;
+}
+
+// `--summary -` puts the summary on stdout, as JSON a caller can parse on its own.
+TEST(CommandLineTest, SummaryDashPrintsTheSummaryOnStdout) {
+  testing_support::TempDir dir;
+  std::string cmd = std::string(RACER_BINARY) + " --headless --scene SplashScreen --frames 5 " +
+                    "--summary - --data-dir " + (dir.path() / "data").string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  int rc = pclose(p);
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << out;
+  size_t start = out.find('{');
+  ASSERT_NE(start, std::string::npos) << out;
+  Json summary = Json::parse(out.substr(start), nullptr, false);
+  ASSERT_FALSE(summary.is_discarded()) << out;
+  EXPECT_EQ(summary["scene"], "SplashScreen");
 }
 
 // A small game for whole runs: a button that counts clicks and a mover that draws random
@@ -153,7 +199,8 @@ TEST(HeadlessRunTest, ClickOnAHiddenOrMissingButtonEndsTheRunWithAnError) {
   RunScripted("0.1 click Hidden\n", 1, &error);
   EXPECT_EQ(error, "input script: line 1: click Hidden: the button is hidden (scene Test)");
   RunScripted("0.1 click Ghost\n", 1, &error);
-  EXPECT_EQ(error, "input script: line 1: click Ghost: no button object has that name (scene Test)");
+  EXPECT_EQ(error,
+            "input script: line 1: click Ghost: no button object has that name (scene Test)");
   RunScripted("0.1 scene Elsewhere\n", 1, &error);
   EXPECT_EQ(error, "input script: line 1: the run ended before scene Elsewhere became active");
 }
