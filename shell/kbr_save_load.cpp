@@ -129,6 +129,7 @@ void Kbr_SaveLoad::LoadProgress() {
 }
 
 void Kbr_SaveLoad::DeleteProgress() {
-  const std::string path = GetSavePath();
-  if (Storage::Exists(path)) Storage::DeleteFile(path);
+  // The backup goes too: a damaged file after a reset must not bring the old progress back.
+  for (const std::string& path : {GetSavePath(), GetBackupPath()})
+    if (Storage::Exists(path)) Storage::DeleteFile(path);
 }

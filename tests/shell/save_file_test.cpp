@@ -260,16 +260,25 @@ TEST_F(SaveFileTest, ResetFromTheMenuStartsAFreshFile) {
   LoadFresh();
   SaveData::Instance->Level = 6;
   Kbr_SaveLoad::SaveProgress();
+  Kbr_SaveLoad::SaveProgress();  // the level-6 file is now the backup as well
+  ASSERT_TRUE(engine::Storage::Exists(Kbr_SaveLoad::GetBackupPath()));
 
   SaveData::Instance.reset();
   Kbr_SaveLoad::DeleteProgress();
   EXPECT_FALSE(engine::Storage::Exists(Kbr_SaveLoad::GetSavePath()));
+  EXPECT_FALSE(engine::Storage::Exists(Kbr_SaveLoad::GetBackupPath()));
   Kbr_SaveLoad::DeleteProgress();  // a missing file is no error
   log_.Clear();
   LoadFresh();
   EXPECT_TRUE(log_.Contains("New Game Creation Successful --> " + Kbr_SaveLoad::GetSavePath()));
   EXPECT_EQ(SaveJson()["Level"], 1);
   EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+
+  // The fresh file damaged: nothing of the reset progress comes back.
+  WriteSave(std::string("{ not json"));
+  SaveData::Instance.reset();
+  LoadFresh();
+  EXPECT_EQ(SaveData::Instance->Level, 1);
 }
 
 TEST(SaveDataRecord, HashRecordCarriesOnlyTheSixCoveredFields) {
