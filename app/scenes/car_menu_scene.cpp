@@ -202,9 +202,9 @@ void BuildMain(GameObject& canvas, MenuManager& menu) {
              Call(menu, [](MenuManager& m) { m.VehicleSelect(); }), palette::kAccent, 44);
   MakeButton(panel, "LoadPrevScene", "MAIN MENU", {-470, -290}, {240, 64},
              Call(menu, [](MenuManager& m) { m.LoadPrevScene(); }), palette::kGrey, 24);
-  MakeButton(panel, "OnClickRateUsBtn", "RATE US", {330, -290}, {200, 64},
+  MakeButton(panel, "OnClickRateUsBtn", "RATE US", {310, -290}, {200, 64},
              Call(menu, [](MenuManager& m) { m.OnClickRateUsBtn(); }), palette::kGrey, 22);
-  MakeButton(panel, "OnClickMoreGameBtn", "MORE GAMES", {540, -290}, {200, 64},
+  MakeButton(panel, "OnClickMoreGameBtn", "MORE GAMES", {520, -290}, {200, 64},
              Call(menu, [](MenuManager& m) { m.OnClickMoreGameBtn(); }), palette::kGrey, 22);
   menu.mainPanel = Ref<GameObject>(panel);
 }

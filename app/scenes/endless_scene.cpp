@@ -110,10 +110,11 @@ void BuildScreens(GameplayController& controller) {
   GameObject& hud = Child(canvasObject, "HUD");
   UI::Rect(hud, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
   const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
-  Label(hud, "TimeCaption", "TIME", {0, -30}, {200, 30}, top, 22);
-  controller.gameplayTimerText = &Label(hud, "TimeText", "15", {0, -65}, {200, 44}, top, 40);
+  // Below the banner a run reached from the menus still carries at the top.
+  Label(hud, "TimeCaption", "TIME", {0, -122}, {200, 30}, top, 22);
+  controller.gameplayTimerText = &Label(hud, "TimeText", "15", {0, -157}, {200, 44}, top, 40);
   controller.gameplayTimerFillbar =
-      &Bar(hud, "TimeBar", {0, -100}, {360, 14}, top, {0.2f, 0.85f, 0.35f, 1});
+      &Bar(hud, "TimeBar", {0, -192}, {360, 14}, top, {0.2f, 0.85f, 0.35f, 1});
   Label(hud, "CoinsCaption", "COINS", {110, -30}, {200, 30}, topLeft, 22);
   controller.collectedCoinsText = &Label(hud, "CoinsText", "0", {110, -65}, {200, 44}, topLeft, 36);
   Label(hud, "HitsCaption", "HITS LEFT", {110, -110}, {200, 30}, topLeft, 22);

@@ -84,9 +84,10 @@ TEST_F(BinaryTest, EndlessScreenshotShowsTheRoadAndTheHud) {
   auto asphalt = [](const unsigned char* p) {
     return p[0] < 110 && std::abs(p[0] - p[2]) < 30 && std::abs(p[1] - p[2]) < 30;
   };
-  // The "COINS"/"HITS LEFT" column top left, "TIME" top centre (rows from the top).
+  // The "COINS"/"HITS LEFT" column top left, "TIME" top centre under the banner's place
+  // (rows from the top).
   EXPECT_GT(count(20, 10, 200, 170, white), 300);
-  EXPECT_GT(count(560, 10, 720, 90, white), 300);
+  EXPECT_GT(count(560, 100, 720, 185, white), 300);
   // A strip across the bottom between the on-screen arrows is road.
   EXPECT_GT(count(260, 690, 1020, 715, asphalt), (1020 - 260) * 25 * 6 / 10);
   stbi_image_free(data);
