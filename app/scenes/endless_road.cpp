@@ -91,10 +91,10 @@ GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const
   pickup.pickupEffect = PickupEffect();
   pickup.effectSpawnOffset = {0, 0.5f, 0};
   // One clip per kind, so a player hears what was taken.
-  static const std::array<AudioClipRef, 4> clips{
-      MakeClip("coin", "sounds/coin.wav", 0.18f), MakeClip("bolt", "sounds/bolt.wav", 0.25f),
-      MakeClip("magnet", "sounds/magnet.wav", 0.5f),
-      MakeClip("health", "sounds/health.wav", 0.42f)};
+  static const std::array<AudioClipRef, 4> clips{MakeClip("coin", "sounds/coin.wav", 0.18f),
+                                                 MakeClip("bolt", "sounds/bolt.wav", 0.25f),
+                                                 MakeClip("magnet", "sounds/magnet.wav", 0.5f),
+                                                 MakeClip("health", "sounds/health.wav", 0.42f)};
   pickup.clip = clips[static_cast<size_t>(spec.type)];
   pickup.pitch = spec.type == PickupType::Coin ? 1.2f : 1.0f;
   pickup.sfx = "SFX";
