@@ -153,4 +153,26 @@ TEST_F(PickupsTest, CheckpointAddsTimeAsksForTheNextAndGoesAway) {
   Checkpoint::OnCheckpointPicked.Unsubscribe(h);
 }
 
+// Once the run is over the car rolls on through the road's rows and gates: nothing it meets
+// counts any more.
+TEST_F(PickupsTest, NothingIsTakenAfterTheRunEnds) {
+  int raised = 0;
+  EventHandle h = Checkpoint::OnCheckpointPicked.Subscribe([&] { ++raised; });
+  run->currentGameState = GameState::END;
+  int recordBefore = SaveData::Instance->Coins;
+  float timeBefore = run->gameplayTimeInSeconds;
+  Pickups& coin = Make(PickupType::Coin, 5);
+  coin.OnTriggerEnter(*playerCollider);
+  Make(PickupType::MAGNET, 10).OnTriggerEnter(*playerCollider);
+  GameObject& gate = GameObject::Create("Gate");
+  gate.AddComponent<Checkpoint>().OnTriggerEnter(*playerCollider);
+  EXPECT_FALSE(coin.consumed);
+  EXPECT_EQ(run->collectedCoins, 0);
+  EXPECT_EQ(SaveData::Instance->Coins, recordBefore);
+  EXPECT_FLOAT_EQ(run->magnetLifeTime, 0);
+  EXPECT_FLOAT_EQ(run->gameplayTimeInSeconds, timeBefore);
+  EXPECT_EQ(raised, 0);
+  Checkpoint::OnCheckpointPicked.Unsubscribe(h);
+}
+
 }  // namespace
