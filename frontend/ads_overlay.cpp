@@ -35,7 +35,32 @@ Rect BannerRect(AdPosition p) {
   return {centre, top, kBannerWidth, kBannerHeight};
 }
 
+// The small close box at a banner's right end.
+Rect BannerCloseRect(const Rect& banner) {
+  constexpr float kSide = 40;
+  return {banner.x + banner.width - kSide - 10, banner.y + (banner.height - kSide) / 2, kSide,
+          kSide};
+}
+
+std::shared_ptr<AdUnit> BannerClosedAt(Engine& engine, Vector2 p) {
+  auto* ads = engine.FindService<AdService>();
+  if (!ads || ads->fullscreen()) return nullptr;
+  for (const auto& banner : ads->VisibleBanners())
+    if (BannerCloseRect(BannerRect(banner->position())).Contains(p)) return banner;
+  return nullptr;
+}
+
 }  // namespace
+
+bool OnBannerClose(Engine& engine, Vector2 p) {
+  return BannerClosedAt(engine, p) != nullptr;
+}
+
+bool ClickBannerClose(Engine& engine, Vector2 p) {
+  auto banner = BannerClosedAt(engine, p);
+  if (banner) banner->CloseBanner();
+  return banner != nullptr;
+}
 
 bool AdCoversScreen(Engine& engine) {
   auto* ads = engine.FindService<AdService>();
@@ -55,8 +80,11 @@ void DrawAds(Engine& engine, UiRenderer& ui) {
     Rect r = BannerRect(banner->position());
     ui.FillRect(r, {0.95f, 0.95f, 0.9f, 1});
     ui.FillRect({r.x, r.y, 8, r.height}, {0.95f, 0.6f, 0.1f, 1});
-    ui.DrawText("AD  " + banner->unitId(), {r.x + 20, r.y, r.width - 30, r.height}, 26,
+    ui.DrawText("AD  " + banner->unitId(), {r.x + 20, r.y, r.width - 80, r.height}, 26,
                 {0.15f, 0.15f, 0.15f, 1}, TextAnchor::MiddleLeft, true);
+    Rect close = BannerCloseRect(r);
+    ui.FillRect(close, {0.3f, 0.3f, 0.35f, 1});
+    ui.DrawText("x", close, 28, Color::white(), TextAnchor::MiddleCenter, true);
   }
   const auto& full = ads->fullscreen();
   if (!full) return;

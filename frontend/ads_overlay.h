@@ -1,5 +1,5 @@
 // The ad networks' ads as the player sees them: banners at their positions, and the
-// full-screen interstitial or rewarded ad over everything with a close button.
+// full-screen interstitial or rewarded ad over everything; each can be closed.
 #pragma once
 
 #include "frontend/ui_renderer.h"
@@ -17,5 +17,8 @@ void DrawAds(engine::Engine& engine, UiRenderer& ui);
 bool AdCoversScreen(engine::Engine& engine);
 // A click released at this canvas point while an ad covers the screen.
 void ClickAd(engine::Engine& engine, engine::Vector2 canvasPoint);
+// Whether a visible banner's close box is at this canvas point, and closing that banner.
+bool OnBannerClose(engine::Engine& engine, engine::Vector2 canvasPoint);
+bool ClickBannerClose(engine::Engine& engine, engine::Vector2 canvasPoint);
 
 }  // namespace frontend

@@ -164,6 +164,16 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
         }
         break;
       }
+      // A banner's close box takes its press and release; the game under it sees neither.
+      if (down && OnBannerClose(engine, pointer_)) {
+        closingBanner_ = true;
+        break;
+      }
+      if (!down && closingBanner_) {
+        closingBanner_ = false;
+        ClickBannerClose(engine, pointer_);
+        break;
+      }
       in.QueueKey(KeyCode::Mouse0, down);
       if (down)
         PointerDown(engine, pointer_);

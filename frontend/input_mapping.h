@@ -49,6 +49,7 @@ class InputMapper {
 
   engine::Vector2 pointer_{-1, -1};  // off the canvas until the mouse moves
   bool pointerHeld_ = false;
+  bool closingBanner_ = false;  // pressed on a banner's close box
   engine::Ref<engine::Button> pressedOn_;
   engine::Ref<engine::Selectable> shown_;  // the selectable whose hover/pressed we set
   std::vector<std::string> heldVirtual_;

@@ -104,6 +104,17 @@ void AdUnit::Hide() {
   visible_ = false;
 }
 
+void AdUnit::CloseBanner() {
+  if (format_ != AdFormat::Banner || !visible_) return;
+  visible_ = false;
+  std::weak_ptr<AdUnit> weak = weak_from_this();
+  int generation = generation_;
+  service_.After(1, [weak, generation] {
+    if (auto self = weak.lock(); self && self->generation_ == generation)
+      self->onClosed.Raise(self->unitId_);
+  });
+}
+
 void AdUnit::Destroy() {
   state_ = State::Destroyed;
   visible_ = false;

@@ -83,6 +83,8 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
   // Banners: makes a hidden, loaded banner visible again.
   void Show();
   void Hide();  // banners
+  // A player closed the visible banner: it goes, and its closed callback follows next frame.
+  void CloseBanner();
   bool visible() const { return visible_; }
   // No more callbacks; a visible banner disappears.
   void Destroy();

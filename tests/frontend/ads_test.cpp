@@ -1,5 +1,5 @@
 // The ad networks' ads in the window: a banner where it was placed, a full-screen ad over
-// the game that takes the pointer until its close button is clicked.
+// the game that takes the pointer until its close button is clicked; a banner's own close box.
 #include "platform/ads.h"
 #include "frontend/ads_overlay.h"
 #include "window_fixture.h"
@@ -57,6 +57,19 @@ TEST_F(WindowTest, AdsAreDrawnAndCloseOnTheirButton) {
   PushMouse(CentreOf(kButtonRect), false);
   Step(2);
   EXPECT_EQ(clicks, 1);
+
+  // The banner closes on the small box at its right end, and says so next frame.
+  bool bannerClosed = false;
+  banner->onClosed.Subscribe([&](const std::string&) { bannerClosed = true; });
+  const Vector2 closeBox = frontend::CanvasToWindow({640 + 320 - 30, 720 - 50}, width(), height());
+  PushMouse(closeBox, true);
+  PushMouse(closeBox, false);
+  Step(3);
+  EXPECT_FALSE(banner->visible());
+  EXPECT_TRUE(bannerClosed);
+  EXPECT_FALSE(Input::GetKey(KeyCode::Mouse0));
+  p = window_->Capture();
+  EXPECT_LT(At(p, static_cast<int>(top.x), static_cast<int>(top.y)).r, 200);  // sky again
 }
 
 }  // namespace
