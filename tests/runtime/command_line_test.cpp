@@ -118,8 +118,10 @@ TEST(CommandLineTest, ScriptClicksOnMissingButtonsStopTheRunWithStatusTwo) {
 // `--summary -` puts the summary on stdout, as JSON a caller can parse on its own.
 TEST(CommandLineTest, SummaryDashPrintsTheSummaryOnStdout) {
   testing_support::TempDir dir;
-  std::string cmd = std::string(RACER_BINARY) + " --headless --scene SplashScreen --frames 5 " +
-                    "--summary - --data-dir " + (dir.path() / "data").string() + " 2>/dev/null";
+  // With no display at all: a headless run never needs one.
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(RACER_BINARY) +
+                    " --headless --scene SplashScreen --frames 5 " + "--summary - --data-dir " +
+                    (dir.path() / "data").string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -159,6 +161,9 @@ void BuildTestScene() {
   hidden.transform().SetParent(&canvas.transform());
   hidden.AddComponent<Button>();
   hidden.SetActive(false);
+  auto& locked = GameObject::Create("Locked");
+  locked.transform().SetParent(&canvas.transform());
+  locked.AddComponent<Button>().interactable = false;
   Engine::Current().GetService<RunSummary>().AddSection("counter", [&counter] {
     return Json{{"clicks", counter.clicks}, {"drift", counter.drift}};
   });
@@ -194,13 +199,15 @@ TEST(HeadlessRunTest, SameSeedAndScriptGiveTheSameSummary) {
   EXPECT_NE(RunScripted(script, 43)["counter"]["drift"], a["counter"]["drift"]);
 }
 
-TEST(HeadlessRunTest, ClickOnAHiddenOrMissingButtonEndsTheRunWithAnError) {
+TEST(HeadlessRunTest, ClickOnAHiddenMissingOrLockedButtonEndsTheRunWithAnError) {
   std::string error;
   RunScripted("0.1 click Hidden\n", 1, &error);
   EXPECT_EQ(error, "input script: line 1: click Hidden: the button is hidden (scene Test)");
   RunScripted("0.1 click Ghost\n", 1, &error);
   EXPECT_EQ(error,
             "input script: line 1: click Ghost: no button object has that name (scene Test)");
+  RunScripted("0.1 click Locked\n", 1, &error);
+  EXPECT_EQ(error, "input script: line 1: click Locked: the button is not interactable");
   RunScripted("0.1 scene Elsewhere\n", 1, &error);
   EXPECT_EQ(error, "input script: line 1: the run ended before scene Elsewhere became active");
 }
