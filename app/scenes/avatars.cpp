@@ -3,16 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/pictures.h"
+
 namespace content {
 
 const std::vector<engine::SpriteRef>& AvatarSprites() {
   static const std::vector<engine::SpriteRef> sprites = [] {
     std::vector<engine::SpriteRef> out;
-    for (int i = 0; i < kAvatarCount; ++i) {
-      auto s = std::make_shared<engine::Sprite>();
-      s->name = "avatar-" + std::to_string(i);
-      out.push_back(s);
-    }
+    for (int i = 0; i < kAvatarCount; ++i)
+      out.push_back(PictureSprite("avatar-" + std::to_string(i), AvatarPicture(i)));
     return out;
   }();
   return sprites;

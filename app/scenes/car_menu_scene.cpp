@@ -191,7 +191,7 @@ void BuildTopBar(GameObject& canvas, MenuManager& menu) {
   menu.menuState->bold = true;
   MakeButton(bar, "Settings", "SETTINGS", {-540, 0}, {180, 56},
              Call(menu, [](MenuManager& m) { m.Settings(); }), palette::kGrey, 22);
-  MakeImage(bar, "CoinIcon", {420, 0}, {40, 40}, palette::kGold);
+  CoinIcon(bar, {420, 0}, 40);
   menu.playerCurrency = Label(bar, "Coins", "0", {550, 0}, {180, 60}, 32, TextAnchor::MiddleLeft);
 }
 

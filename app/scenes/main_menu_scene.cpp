@@ -6,6 +6,7 @@
 
 #include "app/scenes/avatars.h"
 #include "app/scenes/menu_widgets.h"
+#include "app/scenes/pictures.h"
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
@@ -52,12 +53,12 @@ GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) 
 Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& bar = Panel(canvas, "TopBar", {0, 320}, {1280, 80}, {0, 0, 0, 0.45f});
   Button& avatar =
-      MakeButton(bar, "showAvatarPanel", "", {-590, 0}, {64, 64}, nullptr, kAvatarColors[0]);
+      MakeButton(bar, "showAvatarPanel", "", {-590, 0}, {64, 64}, nullptr, palette::kText);
   // Its click is wired with the avatar panel.
   menu.userAvatarImg.push_back(avatar.GetComponent<Image>());
   menu.userName.push_back(
       Label(bar, "PlayerName", "Player", {-400, 0}, {300, 60}, 32, TextAnchor::MiddleLeft));
-  MakeImage(bar, "CoinIcon", {380, 0}, {40, 40}, palette::kGold);
+  CoinIcon(bar, {380, 0}, 40);
   menu.coinsText.push_back(
       Label(bar, "Coins", "0", {500, 0}, {160, 60}, 32, TextAnchor::MiddleLeft));
   return MakeButton(bar, "OpenStore", "+", {600, 0}, {56, 56}, nullptr, palette::kGood, 36);
@@ -133,15 +134,16 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
   menu.avatarL = Ref<GameObject>(large.gameObject());
   for (int i = 0; i < kAvatarCount; ++i) {
     SpriteRef small = AvatarSprites()[i];
-    menu.avtarImgLarge.push_back(MakeSprite("avatar-large-" + std::to_string(i)));
-    Vector2 pos{-30.0f + 130.0f * i, 90};
+    menu.avtarImgLarge.push_back(
+        PictureSprite("avatar-large-" + std::to_string(i), AvatarPicture(i)));
+    Vector2 pos{-50.0f + 130.0f * i, 90};
     // The marker is the button's first child, drawn behind the picture's caption.
     Button& b = MakeButton(
         box, "selectAvatar(" + std::to_string(i) + ")", "", pos, {110, 110},
         [m, i] {
           if (m) m->selectAvatar(i);
         },
-        kAvatarColors[i]);
+        palette::kText);
     b.GetComponent<Image>()->sprite = small;
     Image& marker = MakeImage(b.gameObject(), "Selected", {0, -62}, {110, 10}, palette::kGold);
     marker.gameObject().SetActive(i == 0);
@@ -199,7 +201,7 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
   Ref<Kbr_StoreManager> sm(manager);
   Ref<Kbr_MainMenu> m(menu);
 
-  MakeImage(box, "CoinIcon", {-470, 245}, {36, 36}, palette::kGold);
+  CoinIcon(box, {-470, 245}, 36);
   script.Cointxt = Label(box, "Cointxt", "0", {-380, 245}, {140, 50}, 30, TextAnchor::MiddleLeft);
 
   Label(box, "UnlocksLabel", "UNLOCKS", {-300, 170}, {400, 40}, 28);

@@ -1,5 +1,7 @@
 #include "app/scenes/menu_widgets.h"
 
+#include "app/scenes/pictures.h"
+
 using namespace engine;
 
 namespace content::widgets {
@@ -49,6 +51,14 @@ Image& MakeImage(GameObject& parent, const std::string& name, Vector2 pos, Vecto
   GameObject& go = Child(parent, name, pos, size);
   auto& image = go.AddComponent<Image>();
   image.color = color;
+  return image;
+}
+
+Image& CoinIcon(GameObject& parent, Vector2 pos, float side) {
+  static const SpriteRef coin = PictureSprite("coin", kCoinPicture, kCoinPictureSize);
+  Image& image = MakeImage(parent, "CoinIcon", pos, {side, side}, palette::kText);
+  image.sprite = coin;
+  image.preserveAspect = true;
   return image;
 }
 

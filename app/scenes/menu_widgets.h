@@ -40,6 +40,8 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, const s
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, engine::Vector2 pos,
                          engine::Vector2 size, engine::Color color);
+// The coin picture ("CoinIcon"), a square of `side` reference units.
+engine::Image& CoinIcon(engine::GameObject& parent, engine::Vector2 pos, float side);
 // A button with a caption; the object is named `name` (the handler it calls).
 engine::Button& MakeButton(engine::GameObject& parent, const std::string& name,
                            const std::string& caption, engine::Vector2 pos, engine::Vector2 size,

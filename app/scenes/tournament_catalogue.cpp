@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "app/scenes/pictures.h"
+
 namespace content {
 
 namespace {
@@ -13,25 +15,17 @@ struct TournamentEntry {
   int entryFeeCoins;
   int winPrizeCoins;
   const char* trophy;
+  const char* trophyPicture;
 };
 
 // Winning a cup pays five times its entry fee; losing any race forfeits the fee.
 constexpr TournamentEntry kTournaments[] = {
-    {"Rookie Cup", 100, 500, "TrophyBronze"},
-    {"Highway Masters", 500, 2500, "TrophySilver"},
-    {"Grand Championship", 1500, 7500, "TrophyGold"},
+    {"Rookie Cup", 100, 500, "TrophyBronze", "trophy_bronze"},
+    {"Highway Masters", 500, 2500, "TrophySilver", "trophy_silver"},
+    {"Grand Championship", 1500, 7500, "TrophyGold", "trophy_gold"},
 };
 
 constexpr int kAiAvatarCount = 8;
-constexpr int kPictureSize = 128;
-
-engine::SpriteRef Picture(const std::string& name) {
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = name;
-  sprite->width = kPictureSize;
-  sprite->height = kPictureSize;
-  return sprite;
-}
 
 TournamentRacePtr EmptyRace() {
   return std::make_shared<TournamentRace>(std::make_shared<TournamentRacer>(),
@@ -45,7 +39,7 @@ Tournament MakeTournament(const TournamentEntry& entry) {
   t.title = entry.title;
   t.entryFeeCoins = entry.entryFeeCoins;
   t.winPrizeCoins = entry.winPrizeCoins;
-  t.winPrizeTrophy = Picture(entry.trophy);
+  t.winPrizeTrophy = PictureSprite(entry.trophy, entry.trophyPicture);
   for (auto& race : t.quarterFinal) race = EmptyRace();
   for (auto& race : t.semiFinal) race = EmptyRace();
   t.final = EmptyRace();
@@ -59,7 +53,8 @@ TournamentManager& AddTournamentManager(engine::GameObject& host,
   auto& manager = host.AddComponent<TournamentManager>();
   manager.isDebug = false;
   for (int i = 1; i <= kAiAvatarCount; ++i)
-    manager.avatarsForAi.push_back(Picture("AiAvatar" + std::to_string(i)));
+    manager.avatarsForAi.push_back(
+        PictureSprite("AiAvatar" + std::to_string(i), AiAvatarPicture(i)));
   for (const auto& entry : kTournaments) manager.tournaments.push_back(MakeTournament(entry));
   manager.playerAvatarImages = std::move(playerAvatarImages);
   return manager;
