@@ -17,7 +17,8 @@ namespace {
 
 // Where the light comes from when a scene has no directional light of its own.
 const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
-constexpr size_t kMaxLocalLights = 3;
+// Local lights drawn at each quality level.
+constexpr size_t kMaxLocalLights[QualitySettings::kLevels] = {0, 1, 3};
 // How far a flare's depth is pulled towards the eye, metres.
 constexpr float kFlareLift = 0.3f;
 
@@ -100,8 +101,8 @@ void SceneRenderer::SetUpLights(const RenderSettings& settings, Vector3 cameraPo
   }
   std::sort(local.begin(), local.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < local.size() && i < kMaxLocalLights; ++i)
-    lights.push_back(local[i].second);
+  const size_t maxLocal = kMaxLocalLights[QualitySettings::level()];
+  for (size_t i = 0; i < local.size() && i < maxLocal; ++i) lights.push_back(local[i].second);
   bool anyDirectional = std::any_of(lights.begin(), lights.end(),
                                     [](Light* l) { return l->type == LightType::Directional; });
   for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
@@ -319,9 +320,10 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glDisable(GL_LIGHTING);
-  DrawParticles(*camera, view, stats);
+  const bool effects = QualitySettings::level() > 0;
+  if (effects) DrawParticles(*camera, view, stats);
   glDisable(GL_FOG);
-  DrawFlares(Multiply(projection, view), ct.position(), width, height, stats);
+  if (effects) DrawFlares(Multiply(projection, view), ct.position(), width, height, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);

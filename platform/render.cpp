@@ -1,5 +1,7 @@
 #include "platform/render.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/time.h"
@@ -80,5 +82,20 @@ class RenderSettingsService : public Service {
 RenderSettings& RenderSettings::Current() {
   return Engine::Current().GetService<RenderSettingsService>().settings;
 }
+
+namespace QualitySettings {
+namespace {
+int& Level() {
+  static int level = kLevels - 1;
+  return level;
+}
+}  // namespace
+int level() {
+  return Level();
+}
+void SetLevel(int level) {
+  Level() = std::clamp(level, 0, kLevels - 1);
+}
+}  // namespace QualitySettings
 
 }  // namespace engine

@@ -130,4 +130,12 @@ struct RenderSettings {
   static RenderSettings& Current();
 };
 
+// How much the window draws: 0 low (no particles, glows or local lights), 1 medium (one local
+// light), 2 high. Process-wide, as the screen's settings are.
+namespace QualitySettings {
+inline constexpr int kLevels = 3;
+int level();
+void SetLevel(int level);  // clamped to 0..kLevels-1
+}  // namespace QualitySettings
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "shell/career_level_controller.h"
+#include "shell/display_settings.h"
 #include "shell/kbr_save_load.h"
 #include "shell/save_data.h"
 
@@ -78,6 +79,8 @@ void GameManager::ResumeTimer() {
 void InitializeGame() {
   SaveData::Instance = std::make_unique<SaveData>();
   Kbr_SaveLoad::LoadProgress();
+  // The garage's settings hold from the first scene on, whichever scene that is.
+  display_settings::Apply();
   GameManager::Instance().Initialized = true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/settings.h"
 #include "platform/time.h"
+#include "shell/display_settings.h"
 #include "shell/menu_manager.h"
 
 using namespace engine;
@@ -131,6 +132,7 @@ void MenuManager::AdjustVolume(int steps) {
 
 void MenuManager::SetGraphicLevel(int level) {
   PlayerPrefs::SetInt(kGraphicLevelKey, std::clamp(level, 0, kGraphicLevels - 1));
+  display_settings::Apply();
   UpdateUI();
 }
 

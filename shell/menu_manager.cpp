@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
+#include "shell/display_settings.h"
 #include "shell/game_manager.h"
 #include "shell/kbr_ads_manager.h"
 #include "shell/race_settings.h"
@@ -55,7 +56,7 @@ void MenuManager::LoadValues() {
   if (PlayerPrefs::HasKey(kSelectedVehicleKey))
     vehicleIndex =
         Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
-  AudioListener::SetVolume(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f));
+  display_settings::Apply();
   for (MenuVehicle& v : menuVehicles) ApplyStoredLook(v);
   PlayerPrefs::SetInt(RaceSettings::kOpponents, 1);
   PlayerPrefs::SetInt(RaceSettings::kLaps, 1);

@@ -10,9 +10,11 @@
 
 #include "platform/audio.h"
 #include "platform/events.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui_widgets.h"
+#include "shell/display_settings.h"
 #include "shell/menu_records.h"
 
 // The labels and buttons that show one track, in a mode panel.
@@ -68,12 +70,12 @@ class MenuManager : public engine::Behaviour {
   static constexpr const char* kMainMenuScene = "MainMenu";
   static constexpr const char* kEndlessScene = "Endless";
   // The garage's display settings.
-  static constexpr const char* kMasterVolumeKey = "MasterVolume";
-  static constexpr const char* kGraphicLevelKey = "GraphicLevel";
+  static constexpr const char* kMasterVolumeKey = display_settings::kMasterVolumeKey;
+  static constexpr const char* kGraphicLevelKey = display_settings::kGraphicLevelKey;
   static constexpr const char* kPlayerNameKey = "PlayerName";
   static constexpr const char* kAutoAccelerationKey = "AutoAcceleration";
   static constexpr const char* kMobileControlTypeKey = "MobileControlType";
-  static constexpr int kGraphicLevels = 3;
+  static constexpr int kGraphicLevels = engine::QualitySettings::kLevels;
 
   // Raised at the start of every screen refresh.
   static engine::Event<> CoinUpdate;

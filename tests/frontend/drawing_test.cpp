@@ -234,7 +234,7 @@ TEST_F(WindowTest, LensFlareHiddenBehindNearerGeometry) {
   EXPECT_LT(dark.r, 40) << dark.r;
 }
 
-// Particles are drawn as billboards in their colour.
+// Particles are drawn as billboards in their colour, unless the graphics level is low.
 TEST_F(WindowTest, ParticlesAreDrawn) {
   Open([] {
     MakeCamera();
@@ -253,6 +253,13 @@ TEST_F(WindowTest, ParticlesAreDrawn) {
   Pixel px = At(p, static_cast<int>(c.x), static_cast<int>(c.y));
   EXPECT_GT(px.r, 200);
   EXPECT_LT(px.b, 120);
+
+  // The garage's LOW graphics draw no particles; the sky shows through.
+  QualitySettings::SetLevel(0);
+  Step(1);
+  Pixel low = At(window_->Capture(), static_cast<int>(c.x), static_cast<int>(c.y));
+  QualitySettings::SetLevel(QualitySettings::kLevels - 1);
+  EXPECT_LT(low.r, 150) << low.r;
 }
 
 // The busy scene of the speed report: 200 boxes, 50 UI elements, drawn unpaced. The frame

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "shell/currency_store.h"
 #include "shell/kbr_store_manager.h"
@@ -385,6 +386,7 @@ TEST_F(CarMenuTest, GarageSettingsAreStoredUnderTheKitsKeys) {
   EXPECT_EQ(TextOf("Volume"), "80%");
   Press("SetGraphicLevel(0)");
   EXPECT_EQ(PlayerPrefs::GetInt("GraphicLevel"), 0);
+  EXPECT_EQ(engine::QualitySettings::level(), 0);  // the window draws less at once
   Press("ToggleAutoAcceleration");
   EXPECT_EQ(PlayerPrefs::GetString("AutoAcceleration"), "False");
   Press("SetControlType(Tilt)");
@@ -399,6 +401,8 @@ TEST_F(CarMenuTest, GarageSettingsAreStoredUnderTheKitsKeys) {
   RestartGame();
   Open();
   EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.8f) << "the stored volume applies on entry";
+  EXPECT_EQ(engine::QualitySettings::level(), 0);
+  engine::QualitySettings::SetLevel(engine::QualitySettings::kLevels - 1);  // process-wide
 }
 
 TEST_F(CarMenuTest, CoinLabelsFollowEveryRefreshUntilDisabled) {

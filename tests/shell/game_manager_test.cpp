@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/settings.h"
 #include "shell/career_level_controller.h"
 #include "shell/kbr_demo.h"
 #include "shell_fixture.h"
@@ -98,6 +101,20 @@ TEST_F(GameManagerTest, GuardedInitialisationLoadsOnceAndOnlyOnce) {
   SaveData::Instance->userName = "InMemory";
   EnsureGameInitialized();  // a later scene: the record is not reloaded
   EXPECT_EQ(SaveData::Instance->userName, "InMemory");
+}
+
+// The garage's sound and picture settings hold from the first scene of a start, even one
+// that never visits the garage.
+TEST_F(GameManagerTest, GuardedInitialisationAppliesTheStoredDisplaySettings) {
+  engine::PlayerPrefs::SetFloat("MasterVolume", 0.3f);
+  engine::PlayerPrefs::SetInt("GraphicLevel", 1);
+  engine::AudioListener::SetVolume(1);
+  engine::QualitySettings::SetLevel(2);
+  EnsureGameInitialized();
+  EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.3f);
+  EXPECT_EQ(engine::QualitySettings::level(), 1);
+  engine::QualitySettings::SetLevel(2);  // process-wide: leave it as other tests expect
+  engine::AudioListener::SetVolume(1);
 }
 
 TEST(ScenesEnum, NamesAreTheSceneNames) {
