@@ -68,6 +68,10 @@ TEST_F(CarMenuTest, FreeModeKeepsThePlayersOwnRaceSettings) {
   EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 3);
   Press("AdjustAiCount(3)");
   EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 4);
+  // The card shows the race that will be run, not the track's own laps and rivals.
+  ASSERT_NE(Menu().menuTracks[0].laps, 3);
+  EXPECT_EQ(Menu().freeTrack.laps->text, "3");
+  EXPECT_EQ(Menu().freeTrack.aiCount->text, "4");
   Press("AdjustAiDifficulty(4)");
   EXPECT_EQ(PlayerPrefs::GetInt("AiDifficulty"), 4);
   Press("SetRaceType(Drift)");
@@ -98,6 +102,8 @@ TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
   const MenuTrack track = Menu().menuTracks[2];  // a copy: the menu goes with its scene
   AddScene(track.sceneName);
   Press("Play");
+  Menu().Back();  // the next scene is on its way: nothing to go back to
+  EXPECT_EQ(Menu().state, State::Loading);
   EXPECT_EQ(PlayerPrefs::GetString("RaceType"), RaceTypeName(track.raceType));
   EXPECT_EQ(PlayerPrefs::GetString("AiDifficulty"), AIDifficultyName(track.aiDifficulty));
   EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), track.aiCount);
@@ -255,6 +261,23 @@ TEST_F(CarMenuTest, LevelThreeUnlocksTheFirstThreeTracksWhateverTheArraySays) {
   EXPECT_FALSE(SaveData::Instance->Player_Locked[0]);
   EXPECT_TRUE(Menu().menuVehicles[0].unlocked);
   EXPECT_FALSE(Menu().menuVehicles[1].unlocked);
+}
+
+// A record from an older game with fewer cars and tracks: what it does not list stays locked.
+TEST_F(CarMenuTest, ShortSavedArraysLeaveTheRestLocked) {
+  SaveRecord([](SaveData& d) {
+    d.Player_Locked = {false, false};
+    d.unlockedLevel = {true, true, true};
+    d.Level = 1;
+  });
+  Open();
+  const auto& cars = Menu().menuVehicles;
+  ASSERT_GT(cars.size(), 2u);
+  EXPECT_TRUE(cars[1].unlocked);
+  for (size_t i = 2; i < cars.size(); ++i) EXPECT_FALSE(cars[i].unlocked) << i;
+  const auto& tracks = Menu().menuTracks;
+  EXPECT_TRUE(tracks[2].unlocked);
+  for (size_t i = 3; i < tracks.size(); ++i) EXPECT_FALSE(tracks[i].unlocked) << i;
 }
 
 TEST_F(CarMenuTest, BackWalksTheScreensAndQuitsFromTheFirst) {
