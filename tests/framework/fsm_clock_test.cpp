@@ -208,4 +208,18 @@ TEST_F(ClockTest, SceneMachineSendsMessagesInItsPass) {
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"ExitA@1", "EnterB@1", "ExecB@1"}));
 }
 
+// A scene that forgot its TimeManager: the machine says so (in a debug build) and still runs
+// its states, on a clock that stays at 0.
+TEST_F(ClockTest, SceneMachineWithoutATimeManagerStillRuns) {
+  engine().BeginBuild();
+  auto& go = engine::GameObject::Create("fsm");
+  auto& listener = go.AddComponent<StateListener>();
+  auto& fsm = go.AddComponent<FiniteStateMachine>();
+  fsm.states = {{0, "EnterA", "ExecA", "ExitA"}};
+  engine().EndBuild();
+  Frames(2);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), engine::Debug::isDebugBuild ? 1 : 0);
+  EXPECT_EQ(listener.calls, (std::vector<std::string>{"EnterA@0", "ExecA@0", "ExecA@0"}));
+}
+
 }  // namespace
