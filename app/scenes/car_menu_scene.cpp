@@ -9,6 +9,7 @@
 #include "app/scenes/avatars.h"
 #include "app/scenes/car_specs.h"
 #include "app/scenes/menu_widgets.h"
+#include "app/scenes/pictures.h"
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "app/scenes/tournament_catalogue.h"
@@ -159,7 +160,8 @@ void BuildStage(MenuManager& menu) {
     char scene[16];
     std::snprintf(scene, sizeof scene, "Track%02d", ++i);
     t.sceneName = scene;
-    t.image = MakeSprite(std::string("track-") + scene);
+    t.image = PictureSprite(std::string("track-") + scene, TrackPicture(spec.environment),
+                            kTrackPictureWidth, kTrackPictureHeight);
     t.raceType = spec.raceType;
     t.aiDifficulty = spec.difficulty;
     t.laps = spec.laps;
@@ -283,13 +285,15 @@ void BuildModeSelect(GameObject& canvas, MenuManager& menu) {
 // The track card of a mode panel: details, lock, price, arrows, buy and race.
 void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vector2 at) {
   GameObject& card = Panel(panel, "TrackCard", at, {480, 470}, palette::kPanel);
-  w.image = MakeImage(card, "TrackImage", {0, 150}, {440, 130}, {0.25f, 0.4f, 0.3f, 1});
+  w.image = MakeImage(card, "TrackImage", {0, 150},
+                      {float(kTrackPictureWidth), float(kTrackPictureHeight)}, palette::kText);
   w.name = Label(card, "TrackName", "", {0, 55}, {460, 50}, 34);
   w.name->bold = true;
+  // Rows tight enough to leave the buttons below some room.
   const char* rows[] = {"LENGTH", "RACE", "LAPS", "RIVALS", "AI", "BEST"};
   Ref<Text>* values[] = {&w.length, &w.raceType, &w.laps, &w.aiCount, &w.aiDifficulty, &w.bestTime};
   for (int i = 0; i < 6; ++i) {
-    float y = 10.0f - 34.0f * i;
+    float y = 10.0f - 31.0f * i;
     Label(card, std::string(rows[i]) + "Label", rows[i], {-120, y}, {180, 32}, 20,
           TextAnchor::MiddleLeft);
     *values[i] = Label(card, std::string(rows[i]) + "Value", "", {110, y}, {220, 32}, 20,
@@ -298,7 +302,7 @@ void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vecto
   GameObject& lock = Panel(card, "LockImage", {0, 150}, {200, 56}, palette::kBad);
   Label(lock, "Text", "LOCKED", {0, 0}, {200, 56}, 28).bold = true;
   w.lockImage = Ref<GameObject>(lock);
-  w.price = Label(card, "Price", "", {-110, -200}, {200, 44}, 30);
+  w.price = Label(card, "Price", "", {-110, -202}, {200, 44}, 30);
   w.price->color = palette::kGold;
   // The arrows sit on the picture's edges, inside the card.
   MakeButton(card, "PreviousArrow", "<", {-185, 150}, {60, 110},
@@ -306,11 +310,11 @@ void BuildTrackCard(GameObject& panel, MenuManager& menu, TrackWidgets& w, Vecto
   MakeButton(card, "NextArrow", ">", {185, 150}, {60, 110},
              Call(menu, [](MenuManager& m) { m.NextArrow(); }), palette::kGrey, 44);
   w.buyButton =
-      Ref<GameObject>(MakeButton(card, "Buy", "BUY", {110, -200}, {200, 60},
+      Ref<GameObject>(MakeButton(card, "Buy", "BUY", {110, -202}, {200, 56},
                                  Call(menu, [](MenuManager& m) { m.Buy(); }), palette::kGood, 28)
                           .gameObject());
   w.raceButton =
-      Ref<GameObject>(MakeButton(card, "Play", "RACE", {0, -200}, {260, 64},
+      Ref<GameObject>(MakeButton(card, "Play", "RACE", {0, -202}, {260, 56},
                                  Call(menu, [](MenuManager& m) { m.Play(); }), palette::kAccent, 32)
                           .gameObject());
 }

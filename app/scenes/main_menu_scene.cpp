@@ -36,12 +36,6 @@ struct StoreItem {
 const StoreItem kStoreItems[] = {
     {"NITRO PACK", "nitro", 300, 3}, {"SHIELD", "shield", 500, 1}, {"TURBO", "turbo", 800, 1}};
 
-SpriteRef MakeSprite(const std::string& name) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  return s;
-}
-
 // A centred dialog box on a dimmed overlay; returns the box.
 GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) {
   GameObject& box = Panel(overlay, "Box", {0, 0}, size, palette::kPanel);
@@ -82,8 +76,11 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
   Button& off = MakeButton(box, "MusicOff", "OFF", {220, 150}, {160, 64}, [m] {
     if (m) m->MusicOff();
   });
+  // The plates' pictures tell the chosen one; a white tint shows them as drawn.
   menu.OnBtnImg = on.GetComponent<Image>();
   menu.OffBtnImg = off.GetComponent<Image>();
+  menu.OnBtnImg->color = palette::kText;
+  menu.OffBtnImg->color = palette::kText;
   Label(box, "ControlsLabel", "CAR CONTROLS", {0, 60}, {600, 50}, 30);
   for (int i = 0; i < 3; ++i) {
     Button& b = MakeButton(
@@ -247,11 +244,13 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
           if (sm) sm->PurchaseVirtualItem(id);
         },
         palette::kGrey);
-    MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kAccent);
+    MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kText).preserveAspect = true;
     Label(b.gameObject(), "Name", "", {0, -20}, {115, 30}, 16);
     Label(b.gameObject(), "Price", "", {0, -48}, {115, 30}, 20);
     manager.VirtualItems.push_back(VirtualItem{item.name, item.key, item.price, item.amount,
-                                               MakeSprite(std::string("icon-") + item.key),
+                                               PictureSprite(std::string("icon-") + item.key,
+                                                             StoreIconPicture(item.key),
+                                                             kIconPictureSize),
                                                Ref<Button>(b)});
   }
   manager.Coins = Label(box, "StoreCoins", "0", {380, 245}, {200, 50}, 30, TextAnchor::MiddleRight);
@@ -410,8 +409,10 @@ void BuildMainMenu() {
   menu.NextScene = Scenes::LevelSelection;
   menu.rateUsUrl = AppStorePage();
   menu.moreGamesUrl = PublisherStorePage();
-  menu.MusicOnSelectedSprite = MakeSprite("audio-selected");
-  menu.UnselectedSprite = MakeSprite("audio-unselected");
+  menu.MusicOnSelectedSprite = PictureSprite("audio-selected", kAudioSelectedPicture,
+                                             kAudioPictureWidth, kAudioPictureHeight);
+  menu.UnselectedSprite = PictureSprite("audio-unselected", kAudioUnselectedPicture,
+                                        kAudioPictureWidth, kAudioPictureHeight);
   Ref<Kbr_MainMenu> m(menu);
 
   GameObject& canvas = MakeCanvas("MainMenuCanvas");

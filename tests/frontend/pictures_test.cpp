@@ -2,6 +2,7 @@
 // picture of the size its sprite says.
 #include <stb/stb_image.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "app/scenes/catalogue.h"
 #include "frontend/assets.h"
 #include "shell/kbr_main_menu.h"
+#include "shell/kbr_store_manager.h"
+#include "shell/menu_manager.h"
 #include "support/world.h"
 #include "tournament/tournament_manager.h"
 
@@ -28,10 +31,11 @@ class PicturesTest : public testing_support::WorldTest {
   // Every sprite on an image of the scene, shown or not; the coin icons' go to `coins`.
   static void AddShown(std::vector<SpriteRef>& out, std::vector<SpriteRef>& coins) {
     for (Image* image : FindObjectsOfType<Image>(true)) {
-      if (image->gameObject().name == "CoinIcon") {
-        coins.push_back(image->sprite);
-        // The tint multiplies the picture: white shows it as drawn.
-        EXPECT_TRUE(image->color.r == 1 && image->color.g == 1 && image->color.b == 1);
+      if (image->gameObject().name == "CoinIcon") coins.push_back(image->sprite);
+      // The tint multiplies the picture: white shows it as drawn.
+      if (image->sprite && !image->sprite->texture.empty()) {
+        EXPECT_TRUE(image->color.r == 1 && image->color.g == 1 && image->color.b == 1)
+            << image->gameObject().name << " tints " << image->sprite->texture;
       }
       if (image->sprite) out.push_back(image->sprite);
     }
@@ -58,6 +62,18 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
   for (const auto& s : content::AvatarSprites()) named.push_back(s);
   const std::vector<SpriteRef> large = menu->avtarImgLarge;  // the menu goes with its scene
   named.insert(named.end(), large.begin(), large.end());
+  const SpriteRef audioOn = menu->MusicOnSelectedSprite, audioOff = menu->UnselectedSprite;
+  named.push_back(audioOn);
+  named.push_back(audioOff);
+  auto* store = FindObjectOfType<Kbr_StoreManager>(true);
+  ASSERT_NE(store, nullptr);
+  ASSERT_FALSE(store->VirtualItems.empty());
+  std::set<std::string> icons;
+  for (const auto& item : store->VirtualItems) {
+    named.push_back(item.Icon);
+    if (item.Icon) icons.insert(item.Icon->texture);
+  }
+  const size_t itemCount = store->VirtualItems.size();
   std::vector<SpriteRef> coins;
   AddShown(all, coins);
 
@@ -72,6 +88,21 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
   }
   for (const auto& t : tournaments->tournaments) named.push_back(t.winPrizeTrophy);
   for (const auto& s : tournaments->playerAvatarImages) named.push_back(s);
+  auto* carMenu = FindObjectOfType<MenuManager>(true);
+  ASSERT_NE(carMenu, nullptr);
+  ASSERT_FALSE(carMenu->menuTracks.empty());
+  std::map<int, std::string> environmentPicture;
+  std::set<std::string> trackPictures;
+  for (const auto& t : carMenu->menuTracks) {
+    named.push_back(t.image);
+    ASSERT_NE(t.image, nullptr) << t.name;
+    // A thumbnail shows the track's environment: one picture each, shared by its tracks.
+    auto [it, first] = environmentPicture.emplace(t.trackNo, t.image->texture);
+    EXPECT_EQ(it->second, t.image->texture) << t.name;
+    if (first) {
+      EXPECT_TRUE(trackPictures.insert(t.image->texture).second) << t.name;
+    }
+  }
 
   EXPECT_EQ(coins.size(), 3u) << "the two top bars and the store";
   named.insert(named.end(), coins.begin(), coins.end());
@@ -80,6 +111,9 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
     EXPECT_FALSE(s->texture.empty()) << s->name << " has no picture";
   }
   all.insert(all.end(), named.begin(), named.end());
+  // The audio plates tell ON from OFF only if they differ, as the store's icons must.
+  EXPECT_NE(audioOn->texture, audioOff->texture);
+  EXPECT_EQ(icons.size(), itemCount);
   for (const auto& s : all)
     if (!s->texture.empty()) ExpectLoads(*s);
 
