@@ -369,7 +369,7 @@ void BuildFree(GameObject& canvas, MenuManager& menu) {
           std::string type = kRaceTypeButtons[row * 4 + i];
           return Call(menu, [type](MenuManager& m) { m.SetRaceType(type); });
         },
-        13);
+        12);  // "CHECKPOINTS" and "ELIMINATION" fit their buttons
   }
   OptionRow(tuning, "SCENERY", -85, worlds, 95, [&menu](int i) {
     return Call(menu, [i](MenuManager& m) { m.SetEnviromentTrackNumber(i); });
