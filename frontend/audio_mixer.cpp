@@ -70,14 +70,14 @@ Samples AudioMixer::Load(const std::string& file) {
   if (auto it = clips_.find(file); it != clips_.end()) return it->second;
   Samples out;
   std::string path = AssetPath(file).string();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
     Debug::LogWarning("cannot load the sound " + path + "; it stays silent");
   } else {
     SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate);
+    SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, kRate);
     std::vector<Uint8> work(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
     std::copy_n(buffer, length, work.begin());
     cvt.buf = work.data();

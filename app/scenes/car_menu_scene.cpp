@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scenes/avatars.h"
-#include "app/scenes/car_specs.h"
+#include "app/scenes/garage_cars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
 #include "app/scenes/services_object.h"
@@ -25,7 +25,7 @@ namespace content {
 
 namespace {
 
-struct TrackSpec {
+struct TrackEntry {
   const char* name;
   const char* length;
   int environment;  // 1..4
@@ -38,7 +38,7 @@ struct TrackSpec {
 
 const char* const kEnvironmentNames[] = {"CITY", "DESERT", "SNOW", "COAST"};
 
-const TrackSpec kTracks[kCarMenuTracks] = {
+const TrackEntry kTracks[kCarMenuTracks] = {
     {"Downtown Loop", "2.1 KM", 1, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 0},
     {"Dune Run", "3.4 KM", 2, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 500},
     {"Frost Bite", "2.8 KM", 3, RaceType::TimeTrial, AIDifficulty::Easy, 1, 0, 750},
@@ -84,12 +84,12 @@ void Part(GameObject& parent, const std::string& name, PrimitiveType mesh, Vecto
 }
 
 // A car on the turntable: body, cabin, glass and four wheels.
-GameObject& CarModel(GameObject& turntable, const CarSpec& spec, MaterialRef body,
+GameObject& CarModel(GameObject& turntable, const GarageCar& look, MaterialRef body,
                      MaterialRef rims) {
-  GameObject& car = GameObject::Create(std::string("Car_") + spec.name);
+  GameObject& car = GameObject::Create(std::string("Car_") + look.name);
   car.transform().SetParent(&turntable.transform(), false);
   car.transform().SetLocalPosition({0, 0.2f, 0});
-  Vector3 s = spec.size;
+  Vector3 s = look.size;
   float wheelY = 0.36f;
   Part(car, "Body", PrimitiveType::Box, {0, wheelY + s.y / 2, 0}, s, body);
   Part(car, "Cabin", PrimitiveType::Box, {0, wheelY + s.y + 0.22f, -0.15f * s.z},
@@ -133,41 +133,41 @@ void BuildStage(MenuManager& menu) {
   Part(turntable, "Platform", PrimitiveType::Cylinder, {0, 0.1f, 0}, {6.5f, 0.2f, 6.5f},
        MakeMaterial("platform", {0.3f, 0.32f, 0.38f, 1}));
 
-  for (const CarSpec& spec : CarSpecs()) {
+  for (const GarageCar& car : GarageCars()) {
     MenuVehicle v;
-    v.name = spec.name;
-    v.carNameSprite = MakeSprite(std::string("name-") + spec.name);
-    v.resourceName = spec.resource;
-    v.price = spec.price;
-    v.unlocked = spec.price == 0;
-    v.vehicleBody = MakeMaterial(std::string(spec.name) + "-body", spec.body);
-    v.VehicleRims = MakeMaterial(std::string(spec.name) + "-rims", spec.rims);
-    v.speed = spec.speed;
-    v.acceleration = spec.acceleration;
-    v.handling = spec.handling;
-    v.braking = spec.braking;
-    GameObject& model = CarModel(turntable, spec, v.vehicleBody, v.VehicleRims);
+    v.name = car.name;
+    v.carNameSprite = MakeSprite(std::string("name-") + car.name);
+    v.resourceName = car.resource;
+    v.price = car.price;
+    v.unlocked = car.price == 0;
+    v.vehicleBody = MakeMaterial(std::string(car.name) + "-body", car.body);
+    v.VehicleRims = MakeMaterial(std::string(car.name) + "-rims", car.rims);
+    v.speed = car.speed;
+    v.acceleration = car.acceleration;
+    v.handling = car.handling;
+    v.braking = car.braking;
+    GameObject& model = CarModel(turntable, car, v.vehicleBody, v.VehicleRims);
     model.transform().SetLocalEulerAngles({0, 150, 0});
     v.vehicle = Ref<GameObject>(model);
     menu.menuVehicles.push_back(std::move(v));
   }
   int i = 0;
-  for (const TrackSpec& spec : kTracks) {
+  for (const TrackEntry& track : kTracks) {
     MenuTrack t;
-    t.name = spec.name;
-    t.trackLength = spec.length;
-    t.trackNo = spec.environment;
+    t.name = track.name;
+    t.trackLength = track.length;
+    t.trackNo = track.environment;
     char scene[16];
     std::snprintf(scene, sizeof scene, "Track%02d", ++i);
     t.sceneName = scene;
-    t.image = PictureSprite(std::string("track-") + scene, TrackPicture(spec.environment),
+    t.image = PictureSprite(std::string("track-") + scene, TrackPicture(track.environment),
                             kTrackPictureWidth, kTrackPictureHeight);
-    t.raceType = spec.raceType;
-    t.aiDifficulty = spec.difficulty;
-    t.laps = spec.laps;
-    t.aiCount = spec.aiCount;
-    t.price = spec.price;
-    t.unlocked = spec.price == 0;
+    t.raceType = track.raceType;
+    t.aiDifficulty = track.difficulty;
+    t.laps = track.laps;
+    t.aiCount = track.aiCount;
+    t.price = track.price;
+    t.unlocked = track.price == 0;
     menu.menuTracks.push_back(std::move(t));
   }
 }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/scenes/car_specs.h"
 #include "app/scenes/endless_scene.h"
+#include "app/scenes/garage_cars.h"
 #include "endless/lens_flare.h"
 #include "endless/player_control.h"
 #include "endless/player_fx.h"
@@ -127,7 +127,7 @@ Prefab PlayerCar(int index) {
   };
   // The paint is read when the car is built, so a colour bought in the garage shows on the run.
   return Prefab{
-      CarSpecs()[index].name, [index](GameObject& root) {
+      GarageCars()[index].name, [index](GameObject& root) {
         const Look look{kHandling[index], ChosenPaint(index), ChosenRims(index)};
         root.tag = "Player";
         auto& body = root.AddComponent<Rigidbody>();

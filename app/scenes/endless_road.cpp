@@ -49,7 +49,7 @@ void TriggerBox(GameObject& go, Vector3 size, Vector3 center = Vector3::zero()) 
   box.center = center;
 }
 
-struct PickupSpec {
+struct PickupKind {
   PickupType type;
   float value;
   bool respawn;
@@ -57,12 +57,12 @@ struct PickupSpec {
   bool magnet;
 };
 
-GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const PickupSpec& spec) {
+GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const PickupKind& kind) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&patch.transform(), false);
   go.transform().SetLocalPosition(at);
   TriggerBox(go, {1.6f, 2.0f, 1.6f}, {0, 0.4f, 0});
-  switch (spec.type) {
+  switch (kind.type) {
     case PickupType::Coin: {
       GameObject& coin =
           Shape(go, "Coin", {0, 0.4f, 0}, {0.8f, 0.08f, 0.8f}, {1, 0.8f, 0.1f, 1}, 1);
@@ -83,11 +83,11 @@ GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const
       break;
   }
   auto& pickup = go.AddComponent<Pickups>();
-  pickup.pickupType = spec.type;
-  pickup.pickupValue = spec.value;
-  pickup.respawn = spec.respawn;
-  pickup.respawnAfter = spec.respawnAfter;
-  pickup.attractableWithMagnet = spec.magnet;
+  pickup.pickupType = kind.type;
+  pickup.pickupValue = kind.value;
+  pickup.respawn = kind.respawn;
+  pickup.respawnAfter = kind.respawnAfter;
+  pickup.attractableWithMagnet = kind.magnet;
   pickup.pickupEffect = PickupEffect();
   pickup.effectSpawnOffset = {0, 0.5f, 0};
   // One clip per kind, so a player hears what was taken.
@@ -95,17 +95,17 @@ GameObject& Pickup(GameObject& patch, const std::string& name, Vector3 at, const
                                                  MakeClip("bolt", "sounds/bolt.wav", 0.25f),
                                                  MakeClip("magnet", "sounds/magnet.wav", 0.5f),
                                                  MakeClip("health", "sounds/health.wav", 0.42f)};
-  pickup.clip = clips[static_cast<size_t>(spec.type)];
-  pickup.pitch = spec.type == PickupType::Coin ? 1.2f : 1.0f;
+  pickup.clip = clips[static_cast<size_t>(kind.type)];
+  pickup.pitch = kind.type == PickupType::Coin ? 1.2f : 1.0f;
   pickup.sfx = "SFX";
   return go;
 }
 
 // Coins respawn so the treadmill keeps paying; the rarer items come back less often.
-constexpr PickupSpec kCoin{PickupType::Coin, 1, true, 10, true};
-constexpr PickupSpec kBolt{PickupType::BOLT, 6, true, 20, false};
-constexpr PickupSpec kMagnet{PickupType::MAGNET, 10, true, 45, false};
-constexpr PickupSpec kHealth{PickupType::Health, 1, false, 0, false};
+constexpr PickupKind kCoin{PickupType::Coin, 1, true, 10, true};
+constexpr PickupKind kBolt{PickupType::BOLT, 6, true, 20, false};
+constexpr PickupKind kMagnet{PickupType::MAGNET, 10, true, 45, false};
+constexpr PickupKind kHealth{PickupType::Health, 1, false, 0, false};
 
 }  // namespace
 

@@ -247,11 +247,11 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
     MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kText).preserveAspect = true;
     Label(b.gameObject(), "Name", "", {0, -20}, {115, 30}, 16);
     Label(b.gameObject(), "Price", "", {0, -48}, {115, 30}, 20);
-    manager.VirtualItems.push_back(VirtualItem{item.name, item.key, item.price, item.amount,
-                                               PictureSprite(std::string("icon-") + item.key,
-                                                             StoreIconPicture(item.key),
-                                                             kIconPictureSize),
-                                               Ref<Button>(b)});
+    manager.VirtualItems.push_back(
+        VirtualItem{item.name, item.key, item.price, item.amount,
+                    PictureSprite(std::string("icon-") + item.key, StoreIconPicture(item.key),
+                                  kIconPictureSize),
+                    Ref<Button>(b)});
   }
   manager.Coins = Label(box, "StoreCoins", "0", {380, 245}, {200, 50}, 30, TextAnchor::MiddleRight);
 

@@ -26,8 +26,8 @@ inline std::string PicturePath(const std::string& stem) {
 }
 
 // A sprite called `name` showing pictures/<stem>.png, `width` x `height` pixels.
-inline engine::SpriteRef PictureSprite(const std::string& name, const std::string& stem,
-                                       int width, int height) {
+inline engine::SpriteRef PictureSprite(const std::string& name, const std::string& stem, int width,
+                                       int height) {
   auto s = std::make_shared<engine::Sprite>();
   s->name = name;
   s->texture = PicturePath(stem);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/scenes/car_specs.h"
 #include "app/scenes/endless_scene.h"
+#include "app/scenes/garage_cars.h"
 #include "endless/gameplay_controller.h"
 #include "endless/lane_manager.h"
 #include "endless/pickups.h"

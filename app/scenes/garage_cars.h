@@ -8,7 +8,7 @@
 
 namespace content {
 
-struct CarSpec {
+struct GarageCar {
   const char* name;
   const char* resource;
   int price;
@@ -21,7 +21,7 @@ struct CarSpec {
 inline constexpr int kCarCount = 6;
 
 // In "SelectedVehicle" order.
-const std::array<CarSpec, kCarCount>& CarSpecs();
+const std::array<GarageCar, kCarCount>& GarageCars();
 std::span<const engine::Color> PaintChoices();
 std::span<const engine::Color> RimChoices();
 

@@ -1,4 +1,4 @@
-#include "app/scenes/car_specs.h"
+#include "app/scenes/garage_cars.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace content {
 
 namespace {
 
-const std::array<CarSpec, kCarCount> kCars{{
+const std::array<GarageCar, kCarCount> kCars{{
     {"Falcon",
      "Car_Falcon",
      0,
@@ -89,7 +89,7 @@ Color Chosen(int car, const char* key, std::span<const Color> choices, Color own
 
 }  // namespace
 
-const std::array<CarSpec, kCarCount>& CarSpecs() {
+const std::array<GarageCar, kCarCount>& GarageCars() {
   return kCars;
 }
 
