@@ -213,27 +213,26 @@ void Zt_TrafficCar::BackHit(float sideSign, float forwardImpulse) {
   rigid->AddForce(Vector3(0, 0, forwardImpulse), ForceMode::Impulse);
 }
 
+// Hit on its right it moves a lane left, hit on its left a lane right; off the road's edge
+// it is taken away instead.
+void Zt_TrafficCar::SideHit(CollisionDirection side) {
+  bool right = side == CollisionDirection::RIGHT;
+  if (currentLine == (right ? 0 : laneCount() - 1)) {
+    DestroyThisVehicle();
+    return;
+  }
+  currentLine += right ? -1 : 1;
+  changingLines = right ? ChangingLines::Left : ChangingLines::Right;
+}
+
 void Zt_TrafficCar::OnCollisionWithTraffic(CollisionDirection colDir) {
-  int last = laneCount() - 1;
   switch (colDir) {
     case CollisionDirection::BACK:
       BackHit(Random::Range(0, 100) > 50 ? -1.0f : 1.0f, 2500);
       break;
     case CollisionDirection::RIGHT:
-      if (currentLine == 0)
-        DestroyThisVehicle();
-      else {
-        currentLine -= 1;
-        changingLines = ChangingLines::Left;
-      }
-      break;
     case CollisionDirection::LEFT:
-      if (currentLine == last)
-        DestroyThisVehicle();
-      else {
-        currentLine += 1;
-        changingLines = ChangingLines::Right;
-      }
+      SideHit(colDir);
       break;
     default:
       break;
@@ -247,7 +246,6 @@ void Zt_TrafficCar::OnCollisionWithPlayer(const Collision&, float, CollisionDire
     DestroyThisVehicle();
     return;
   }
-  int last = laneCount() - 1;
   switch (colDir) {
     case CollisionDirection::BACK:
       Debug::Log("Traffic: Collided on back");
@@ -255,21 +253,11 @@ void Zt_TrafficCar::OnCollisionWithPlayer(const Collision&, float, CollisionDire
       break;
     case CollisionDirection::RIGHT:
       Debug::Log("Traffic: Collided on right");
-      if (currentLine == 0)
-        DestroyThisVehicle();
-      else {
-        currentLine -= 1;
-        changingLines = ChangingLines::Left;
-      }
+      SideHit(colDir);
       break;
     case CollisionDirection::LEFT:
       Debug::Log("Traffic: Collided on left");
-      if (currentLine == last)
-        DestroyThisVehicle();
-      else {
-        currentLine += 1;
-        changingLines = ChangingLines::Right;
-      }
+      SideHit(colDir);
       break;
     default:
       break;

@@ -76,6 +76,7 @@ class Zt_TrafficCar : public engine::Behaviour {
   void UpdateLamps(float dt);
   int laneCount();
   void BackHit(float sideSign, float forwardImpulse);
+  void SideHit(EndlessMode::CollisionDirection side);
   engine::Ref<Zt_TrafficPooling> pool_;
 };
 

@@ -228,4 +228,9 @@ void RoutineScheduler::ChildFinished(RoutineEntry& child) {
   if (auto parent = child.parent.lock()) Enqueue(parent);
 }
 
+Routine AfterSeconds(float seconds, std::function<void()> fn) {
+  co_await WaitForSeconds(seconds);
+  fn();
+}
+
 }  // namespace engine

@@ -213,4 +213,8 @@ class RoutineScheduler {
   bool draining_ = false;
 };
 
+// Calls `fn` once `seconds` of scaled time have passed; start it with StartCoroutine, so it
+// stops with its object.
+Routine AfterSeconds(float seconds, std::function<void()> fn);
+
 }  // namespace engine

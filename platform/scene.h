@@ -398,6 +398,10 @@ void Destroy(Component* component, float delay = 0.0f);
 inline void Destroy(GameObject& object, float delay = 0.0f) { Destroy(&object, delay); }
 // Keeps the object's root alive across scene loads.
 void DontDestroyOnLoad(GameObject& object);
+// Shows or hides an object held by reference; nothing once it is gone.
+inline void SetActive(const Ref<GameObject>& object, bool on) {
+  if (object) object->SetActive(on);
+}
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);

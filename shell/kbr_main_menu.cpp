@@ -17,19 +17,6 @@
 
 using namespace engine;
 
-namespace {
-
-Routine AfterSeconds(float seconds, std::function<void()> fn) {
-  co_await WaitForSeconds(seconds);
-  fn();
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
-}  // namespace
-
 void Kbr_MainMenu::Awake() {
   // The menu reads the record before its own start-up check; a run that opens here (no
   // splash screen before it) must not find it missing.

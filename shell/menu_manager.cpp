@@ -19,15 +19,6 @@ Event<> MenuManager::CoinUpdate;
 
 namespace {
 
-Routine AfterSeconds(float seconds, std::function<void()> fn) {
-  co_await WaitForSeconds(seconds);
-  fn();
-}
-
-void SetActive(const Ref<GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 int Wrap(int value, int count) {
   return count <= 0 ? 0 : ((value % count) + count) % count;
 }

@@ -169,6 +169,7 @@ class MenuManager : public engine::Behaviour {
   void PlayButtonSound();
   void ShowCurrentVehicle(bool keepRotation);
   void ShowPrompt(const std::string& title, const std::string& message, bool canCancel);
+  void FinishUnlockAll(engine::GameObject* button);
   void FillVehicleScreen();
   void FillTrackWidgets(TrackWidgets& w);
   void FillSettingsScreen();

@@ -8,15 +8,6 @@
 
 using namespace engine;
 
-namespace {
-
-Routine AfterSeconds(float seconds, std::function<void()> fn) {
-  co_await WaitForSeconds(seconds);
-  fn();
-}
-
-}  // namespace
-
 void MenuManager::ShowPrompt(const std::string& title, const std::string& message, bool canCancel) {
   if (prompt.title) prompt.title->text = title;
   if (prompt.message) prompt.message->text = message;
@@ -58,36 +49,38 @@ void MenuManager::Buy() {
   }
 }
 
+namespace {
+
+// Pays for a locked car or track the balance covers and marks it bought; false when nothing
+// was bought.
+template <class Item>
+bool PayFor(Item& item) {
+  if (item.unlocked || CurrencyStore::Get() < item.price) return false;
+  CurrencyStore::Deduct(item.price);
+  item.unlocked = true;
+  PlayerPrefs::SetInt(item.name + "Unlocked", 1);
+  return true;
+}
+
+}  // namespace
+
 void MenuManager::AcceptPrompt() {
   // The accept button also closes the "not enough" notice: nothing is bought then.
-  auto affordable = [](int price) { return CurrencyStore::Get() >= price; };
   SaveData& data = *SaveData::Instance;
   switch (state) {
-    case State::VehicleSelect: {
-      if (menuVehicles.empty()) break;
-      MenuVehicle& v = menuVehicles[vehicleIndex];
-      if (v.unlocked || !affordable(v.price)) break;
-      CurrencyStore::Deduct(v.price);
-      if (vehicleIndex < static_cast<int>(data.Player_Locked.size()))
+    case State::VehicleSelect:
+      if (!menuVehicles.empty() && PayFor(menuVehicles[vehicleIndex]) &&
+          vehicleIndex < static_cast<int>(data.Player_Locked.size()))
         data.Player_Locked[vehicleIndex] = false;
-      v.unlocked = true;
-      PlayerPrefs::SetInt(v.name + "Unlocked", 1);
       break;
-    }
-    case State::TrackSelect: {
-      if (menuTracks.empty()) break;
-      MenuTrack& t = menuTracks[trackIndex];
-      if (t.unlocked || !affordable(t.price)) break;
-      CurrencyStore::Deduct(t.price);
-      if (trackIndex < static_cast<int>(data.unlockedLevel.size()))
+    case State::TrackSelect:
+      if (!menuTracks.empty() && PayFor(menuTracks[trackIndex]) &&
+          trackIndex < static_cast<int>(data.unlockedLevel.size()))
         data.unlockedLevel[trackIndex] = true;
-      t.unlocked = true;
-      PlayerPrefs::SetInt(t.name + "Unlocked", 1);
       break;
-    }
     case State::Customize: {
       int total = CustomizeTotal();
-      if (!affordable(total)) break;
+      if (CurrencyStore::Get() < total) break;
       if (total > 0) CurrencyStore::Deduct(total);
       if (!menuVehicles.empty()) {
         const std::string& name = menuVehicles[vehicleIndex].name;
@@ -126,22 +119,19 @@ void MenuManager::unlockCar() {
 
 void MenuManager::unlockAllCars(GameObject* obj) {
   Unlocks::AllCars(*SaveData::Instance);
-  Kbr_SaveLoad::SaveProgress();
-  Ref<GameObject> target(obj);
-  StartCoroutine(AfterSeconds(0.1f, [target] {
-    if (target) target->SetActive(false);
-  }));
-  MergeLocks();
-  UpdateUI();
+  FinishUnlockAll(obj);
 }
 
 void MenuManager::unlockAllTracks(GameObject* obj) {
   Unlocks::AllTracks(*SaveData::Instance);
+  FinishUnlockAll(obj);
+}
+
+// Saves, hides the unlock button a moment later and shows what is now open.
+void MenuManager::FinishUnlockAll(GameObject* button) {
   Kbr_SaveLoad::SaveProgress();
-  Ref<GameObject> target(obj);
-  StartCoroutine(AfterSeconds(0.1f, [target] {
-    if (target) target->SetActive(false);
-  }));
+  Ref<GameObject> target(button);
+  StartCoroutine(AfterSeconds(0.1f, [target] { SetActive(target, false); }));
   MergeLocks();
   UpdateUI();
 }
