@@ -90,11 +90,16 @@ void Token::WorldToToken(OrnVector3 p, float& l, float& t) const {
       OrnVector3 a = o - c, b = p - c;
       a.y = 0;
       b.y = 0;
-      float s = OrnVector3::Dot(OrnVector3::Cross(a, b), OrnVector3::Up()) >= 0 ? 1.0f : -1.0f;
-      float denom = a.Magnitude() * b.Magnitude();
-      float cosine = denom > 0 ? std::clamp(OrnVector3::Dot(a, b) / denom, -1.0f, 1.0f) : 1.0f;
-      l = std::acos(cosine) * OrnMath::Rad2Deg / arcAngle;
-      if (s == curveDir) l = -l;  // before the token's start
+      // The angle swept from the start in the road's direction of travel, signed: an
+      // arccosine stops at 180 degrees and would fold the far half of a longer arc back
+      // before the start.
+      float ahead = -curveDir * OrnVector3::Dot(OrnVector3::Cross(a, b), OrnVector3::Up());
+      float swept = std::atan2(ahead, OrnVector3::Dot(a, b)) * OrnMath::Rad2Deg;
+      if (swept < 0) swept += 360;
+      // Points off the arc read as before its start or past its end, whichever is nearer:
+      // the gap between end and start is split in the middle.
+      if (swept > (std::abs(arcAngle) + 360) / 2) swept -= 360;
+      l = swept / arcAngle;
       t = curveDir * 2.0f * (b.Magnitude() - lengthOrRadius) / width;
       return;
     }

@@ -87,16 +87,7 @@ TEST_F(TokensTest, CurveMapsBothWaysAndTurnsTheStatedWay) {
   left.TokenToWorld(0, 0, pos, tan);
   ExpectNear(pos, {0, 0, 0});
 
-  // A right-hand curve, placed and turned in the world: every point maps back.
   Token& right = MakeToken(TokenType::Curve, 25, 6, {30, 0, -40}, 60, 120, -1);
-  for (float l : {0.0f, 0.3f, 0.9f})
-    for (float t : {-1.0f, 0.0f, 0.7f}) {
-      right.TokenToWorld(l, t, pos, tan);
-      float l2, t2;
-      right.WorldToToken(pos, l2, t2);
-      EXPECT_NEAR(l2, l, 1e-3f);
-      EXPECT_NEAR(t2, t, 1e-3f);
-    }
   right.TokenToWorld(0.5f, 0, pos, tan);
   OrnVector3 start = right.MatWorld().MultiplyVector(OrnVector3::Forward());
   EXPECT_GT(OrnVector3::Cross(start, tan).y, 0);  // heading turned towards the right
@@ -109,6 +100,63 @@ TEST_F(TokensTest, CurveMapsBothWaysAndTurnsTheStatedWay) {
 
   left.SetLength(2 * 3.14159265f * 10);
   EXPECT_NEAR(left.arcAngle, 360, 1e-3f);
+}
+
+// Curves placed and turned in the world, up to a full circle either way: every point maps
+// back to its coordinates, and the manager finds it on its token. Past half a turn the
+// longitudinal coordinate must keep growing, not fold back below 0.
+TEST_F(TokensTest, CurvePointsMapBackAlongTheWholeArc) {
+  struct Case {
+    float arc, dir, radius, width;
+    engine::Vector3 pos;
+    float yaw;
+  };
+  const Case cases[] = {
+      {120, -1, 25, 6, {30, 0, -40}, 60},   {120, +1, 25, 6, {-30, 0, 40}, 10},
+      {270, +1, 20, 8, {5, 0, 5}, 0},       {270, -1, 20, 8, {-50, 0, 20}, 200},
+      {360, +1, 15, 6, {100, 0, -100}, 37}, {360, -1, 15, 6, {0, 0, 0}, 290},
+  };
+  for (const Case& c : cases) {
+    Token& token = MakeToken(TokenType::Curve, c.radius, c.width, c.pos, c.yaw, c.arc, c.dir);
+    for (float l : {0.0f, 0.3f, 0.55f, 0.75f, 0.9f, 0.995f, 1.0f})
+      for (float t : {-1.0f, 0.0f, 0.7f}) {
+        SCOPED_TRACE(testing::Message()
+                     << "arc " << c.arc << " dir " << c.dir << " l " << l << " t " << t);
+        OrnVector3 pos, tan;
+        token.TokenToWorld(l, t, pos, tan);
+        float l2, t2;
+        token.WorldToToken(pos, l2, t2);
+        // A full circle ends where it starts: that point may read as either end.
+        bool seam = c.arc == 360 && (l == 0.0f || l == 1.0f);
+        float expected = seam ? (l2 < 0.5f ? 0.0f : 1.0f) : l;
+        EXPECT_NEAR(l2, expected, 1e-3f);
+        EXPECT_NEAR(t2, t, 1e-3f);
+      }
+    // Just off either end of an open arc: before the start, or past the end.
+    if (c.arc < 360)
+      for (float l : {-0.02f, 1.02f}) {
+        OrnVector3 pos, tan;
+        token.TokenToWorld(l, 0, pos, tan);
+        float l2, t2;
+        token.WorldToToken(pos, l2, t2);
+        EXPECT_NEAR(l2, l, 1e-3f) << "arc " << c.arc << " dir " << c.dir;
+      }
+  }
+  auto& mgr = Manager();
+  root->Initialize();
+  for (const auto& ref : mgr.Tokens())
+    for (float l : {0.1f, 0.55f, 0.75f, 0.9f}) {
+      Token* token = ref.get();
+      SCOPED_TRACE(testing::Message()
+                   << "arc " << token->arcAngle << " dir " << token->curveDir << " l " << l);
+      OrnVector3 pos, tan;
+      token->TokenToWorld(l, 0.5f, pos, tan);
+      TokensManager::TokenHit hit;
+      ASSERT_TRUE(mgr.GetToken(pos, token, hit));
+      EXPECT_EQ(hit.token, token);
+      EXPECT_NEAR(hit.longitudinal, l, 1e-3f);
+      ExpectNear(hit.position, pos, 1e-3f);
+    }
 }
 
 TEST_F(TokensTest, CurveBoundsHoldTheWholeRoad) {
