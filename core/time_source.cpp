@@ -54,6 +54,9 @@ void TimeSource::Pause() {
 
 void TimeSource::Resume() {
   Asserts::Assert(pauseCounter > 0, "Resume without a pending Pause");
+  // Release builds carry on past the assertion: a stray resume must not leave the counter
+  // below 0, or the next Pause would only bring it back to 0 and pause nothing.
+  if (pauseCounter <= 0) return;
   --pauseCounter;
   if (pauseCounter != 0) return;
   totalPauseTime += RealTime() - lastPauseTime;

@@ -80,10 +80,34 @@ TEST_F(ClockTest, TicksClampTheRealStepAndSkipPausedTime) {
   EXPECT_EQ(c.TimeMultiplier(), 0);
 }
 
-TEST_F(ClockTest, ResumeWithoutPauseFailsTheAssertion) {
-  TimeSource c;
+TEST_F(ClockTest, ResumeWithoutPauseFailsTheAssertionAndChangesNothing) {
+  HookedClock c;
   c.Resume();
-  EXPECT_EQ(log_.Count(engine::LogLevel::Error), engine::Debug::isDebugBuild ? 1 : 0);
+  c.Resume();
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), engine::Debug::isDebugBuild ? 2 : 0);
+  EXPECT_EQ(c.PauseCounter(), 0);
+  EXPECT_EQ(c.resumes, 0);
+
+  // The next pause still pauses, and one resume undoes it.
+  c.Pause();
+  EXPECT_TRUE(c.IsPaused());
+  EXPECT_EQ(c.pauses, 1);
+  float before = c.TotalTime();
+  AdvanceReal(1);
+  c.Update();
+  EXPECT_EQ(c.TotalTime(), before);
+  c.Resume();
+  EXPECT_FALSE(c.IsPaused());
+  EXPECT_EQ(c.resumes, 1);
+
+  // On the master clock a stray resume must not keep the game running through an app pause.
+  auto& tm = engine::GameObject::Create("Time").AddComponent<TimeManager>();
+  tm.MasterSource()->Resume();
+  engine().NotifyPause(true);
+  EXPECT_TRUE(tm.MasterSource()->IsPaused());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine().NotifyPause(false);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 TEST_F(ClockTest, ManagerTicksClocksAndTellsTheLevelOnAppPause) {
