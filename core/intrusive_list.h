@@ -62,12 +62,13 @@ class IntrusiveList {
         head.reset();
         tail.reset();
       } else {
-        head = head->next;
-        head->previous.reset();
+        // A destroyed neighbour reads as none: there is no link of it left to clear.
+        head = item.next;
+        if (head) head->previous.reset();
       }
     } else if (tail == &item) {
-      tail = tail->previous;
-      tail->next.reset();
+      tail = item.previous;
+      if (tail) tail->next.reset();
     } else {
       if (!item.previous && !item.next) return false;  // in no list
       if (item.previous) item.previous->next = item.next;

@@ -97,6 +97,47 @@ TEST_F(ContainersTest, ListTailRemovalClearAndCopy) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"b"}));
 }
 
+// A node whose neighbour was destroyed can still be removed: the living neighbour's link is
+// written, the gone one reads as none, and the list carries on.
+TEST_F(ContainersTest, ListRemovalNextToADestroyedNode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> nodes;
+    std::string destroyed, removed;
+    const char* head;  // "" for none
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"HeadWhoseNextIsGone", {"a", "b", "c"}, "b", "a", "", "c"},
+      {"TailWhosePreviousIsGone", {"a", "b", "c"}, "b", "c", "a", ""},
+      {"MiddleWhosePreviousIsGone", {"a", "b", "c"}, "a", "b", "", "c"},
+      {"LastAfterTheHeadIsGone", {"a", "b"}, "a", "b", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Orn::Core::IntrusiveList<Node> list;
+    std::map<std::string, Node*> byName;
+    for (const std::string& n : c.nodes) {
+      byName[n] = &MakeNode(n);
+      list.Add(*byName[n]);
+    }
+    engine::Destroy(&byName[c.destroyed]->gameObject());
+    Frames(1);
+    Node& removed = *byName[c.removed];
+    EXPECT_TRUE(list.Remove(removed));
+    EXPECT_EQ(list.Count(), static_cast<int>(c.nodes.size()) - 1);
+    EXPECT_FALSE(removed.next || removed.previous);
+    EXPECT_EQ(list.Head(), *c.head ? byName[c.head] : nullptr);
+    EXPECT_EQ(list.Tail(), *c.tail ? byName[c.tail] : nullptr);
+    if (Node* head = list.Head()) {
+      EXPECT_FALSE(head->previous);
+    }
+    if (Node* tail = list.Tail()) {
+      EXPECT_FALSE(tail->next);
+    }
+  }
+}
+
 TEST_F(ContainersTest, ManagerGetFallsBackToASearchEveryTime) {
   EXPECT_EQ(Manager<Solo>::Get(), nullptr);
   Solo& registered = engine::GameObject::Create("solo").AddComponent<Solo>();
