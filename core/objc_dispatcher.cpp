@@ -5,7 +5,10 @@
 
 namespace Orn::Core {
 
+// Registered as soon as it exists, not on Awake: inside a scene build Awake waits for the
+// builder, and a second Instance() in the same build must find this one.
 ObjCDispatcher::ObjCDispatcher() {
+  instance = this;
   OnMessage("dispatch", [this](const std::any& arg) {
     if (auto* text = std::any_cast<std::string>(&arg)) dispatch(*text);
   });
@@ -17,7 +20,6 @@ ObjCDispatcher* ObjCDispatcher::Instance() {
     ObjCDispatcher& created = go.AddComponent<ObjCDispatcher>();
     engine::DontDestroyOnLoad(go);
     Asserts::Assert(instance == &created, "the dispatcher did not register itself");
-    if (!instance) return &created;  // created inside a scene build: it registers once awake
   }
   return instance.get();
 }

@@ -27,7 +27,6 @@ class ObjCDispatcher : public engine::Behaviour {
   // The entry point of native messages (also the handler of the "dispatch" message).
   void dispatch(const std::string& message);
 
-  void Awake() override { instance = this; }
   void OnDestroy() override { instance.reset(); }
 
  private:

@@ -71,6 +71,36 @@ TEST_F(NativeBridgeTest, OneDispatcherObjectReceivesNativeMessages) {
   EXPECT_EQ(payload, "hello");
 }
 
+// Inside a scene build behaviours wake only once the builder is done; two parts of one scene
+// asking for the dispatcher still share one, and it outlives the scene.
+TEST_F(NativeBridgeTest, OneDispatcherWhenAskedTwiceDuringOneSceneBuild) {
+  ObjCDispatcher* first = nullptr;
+  ObjCDispatcher* second = nullptr;
+  std::vector<std::string> got;
+  engine().catalogue().Add("Level", [&] {
+    first = ObjCDispatcher::Instance();
+    first->RegisterEvent(
+        "push", [&](const std::optional<std::string>& p) { got.push_back(p.value_or("none")); });
+    second = ObjCDispatcher::Instance();
+  });
+  engine().catalogue().Add("Next", [] {});
+  ASSERT_TRUE(engine().StartScene("Level"));
+  Frames(1);
+  EXPECT_EQ(first, second);
+  int objects = 0;
+  engine().ForEachObject([&](engine::GameObject& go) { objects += go.name == "__objcdispatcher"; });
+  EXPECT_EQ(objects, 1);
+  EXPECT_EQ(ObjCDispatcher::Instance(), first);
+
+  engine().LoadScene("Next");
+  Frames(1);
+  EXPECT_EQ(ObjCDispatcher::Instance(), first);
+  engine::NativeBridge::SendMessageToObject("__objcdispatcher", "dispatch", "push|hello");
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"hello"}));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(NativeBridgeTest, BindingsCallTheJavaMethodsWithTheirArguments) {
   Capture(AlertViewBindings::kClass);
   Capture(LNBindings::kClass);
