@@ -51,6 +51,30 @@ class LevelRootTest : public testing_support::WorldTest {
     return out;
   }
 
+  // The quadrants (0: low x low z, 1: high x low z, 2: high x high z, 3: low x high z) leading
+  // from the root of the 1024 x 1024 level down to the cell that holds `b`: the deepest of
+  // the four levels below the root whose box holds it (strictly above the minimum).
+  static std::vector<int> CellPath(const OrnBounds& b) {
+    std::vector<int> path;
+    float x0 = 0, z0 = 0, size = 1024;
+    for (int level = 0; level < 4; ++level) {
+      size /= 2;
+      bool found = false;
+      for (int q = 0; q < 4 && !found; ++q) {
+        float cx = x0 + (q == 1 || q == 2 ? size : 0), cz = z0 + (q >= 2 ? size : 0);
+        if (cx < b.min.x && cz < b.min.z && -10 < b.min.y && cx + size >= b.max.x &&
+            cz + size >= b.max.z && 10 >= b.max.y) {
+          path.push_back(q);
+          x0 = cx;
+          z0 = cz;
+          found = true;
+        }
+      }
+      if (!found) break;
+    }
+    return path;
+  }
+
   engine::GameObject* rootObject;
   LevelRoot* root;
 };
@@ -69,6 +93,43 @@ TEST_F(LevelRootTest, TreeHasFiveLevelsInQuadrantOrder) {
   for (; !c->Children().empty(); c = c->Children()[0].get()) ++depth;
   EXPECT_EQ(depth, 4);
   EXPECT_EQ(c->Bounds().Size(), OrnVector3(64, 20, 64));
+}
+
+// Objects in cells at every depth and in every quadrant, filed out of order: a query returns
+// each cell's own objects in the order they were filed, then its children's, quadrant by
+// quadrant.
+TEST_F(LevelRootTest, QueryReturnsCellsDepthFirstInQuadrantOrder) {
+  struct Placed {
+    const char* name;
+    OrnBounds bounds;
+  };
+  const Placed placed[] = {
+      // in the order they are filed
+      {"q2leaf", OrnBounds({900, 0, 900}, {910, 0, 910})},
+      {"q0c3", OrnBounds({10, 0, 300}, {20, 0, 310})},
+      {"q0leafFiledFirst", OrnBounds({30, 0, 30}, {40, 0, 40})},
+      {"q3leaf", OrnBounds({100, 0, 900}, {110, 0, 910})},
+      {"q0c2", OrnBounds({300, 0, 300}, {310, 0, 310})},
+      {"root", OrnBounds({500, 0, 500}, {520, 0, 520})},  // across the centre
+      {"q0", OrnBounds({250, 0, 250}, {260, 0, 260})},    // across the centre of quadrant 0
+      {"q1leaf", OrnBounds({600, 0, 100}, {610, 0, 110})},
+      {"q0c1", OrnBounds({300, 0, 10}, {310, 0, 20})},
+      {"q0leafFiledLast", OrnBounds({10, 0, 10}, {20, 0, 20})},
+  };
+  std::vector<LevelObject*> objs;
+  for (const Placed& p : placed) objs.push_back(&Add(p.name, "c", 1));
+  root->Initialize();
+  for (size_t i = 0; i < objs.size(); ++i) objs[i]->SetBounds(placed[i].bounds);
+
+  const std::vector<std::string> expected{
+      "root", "q0",   "q0leafFiledFirst", "q0leafFiledLast", "q0c1",
+      "q0c2", "q0c3", "q1leaf",           "q2leaf",          "q3leaf"};
+  EXPECT_EQ(Names(root->Query(OrnBounds({0, -10, 0}, {1024, 10, 1024}))), expected);
+  EXPECT_EQ(Names(root->Query(std::string("c"))), expected);
+  // A box over part of the level keeps the same order among what it finds.
+  EXPECT_EQ(Names(root->Query(OrnBounds({0, -1, 0}, {590, 1, 590}))),
+            (std::vector<std::string>{"root", "q0", "q0leafFiledFirst", "q0leafFiledLast", "q0c1",
+                                      "q0c2", "q0c3"}));
 }
 
 TEST_F(LevelRootTest, ContainmentIsStrictOnTheMinimumFaceOnly) {
@@ -205,21 +266,12 @@ TEST_F(LevelRootTest, QueryMatchesBruteForceOnRandomBoxes) {
     OrnVector3 mx = OrnVector3::Min(mn + OrnVector3(size(rng), 1, size(rng)), {1023, 9, 1023});
     o->SetBounds(OrnBounds(mn, mx));
   }
-  // Preorder index of every cell, for the expected order.
-  std::map<const LevelCell*, int> preorder;
-  std::vector<const LevelCell*> stack{root->RootCell()};
-  while (!stack.empty()) {
-    const LevelCell* c = stack.back();
-    stack.pop_back();
-    preorder[c] = int(preorder.size());
-    for (auto it = c->Children().rbegin(); it != c->Children().rend(); ++it)
-      stack.push_back(it->get());
-  }
-  auto orderKey = [&](LevelObject* o) {
-    const auto& list = o->Cell()->Objects();
-    return std::pair(preorder[o->Cell()],
-                     int(std::find(list.begin(), list.end(), o) - list.begin()));
-  };
+  // The expected order, worked out from the geometry alone: depth-first over the quadrants
+  // is the lexicographic order of the quadrant paths down to each object's cell, and within
+  // a cell objects keep the order they were filed in, which here is their index.
+  std::map<LevelObject*, std::pair<std::vector<int>, size_t>> orderKeys;
+  for (size_t i = 0; i < objs.size(); ++i) orderKeys[objs[i]] = {CellPath(objs[i]->Bounds()), i};
+  auto orderKey = [&](LevelObject* o) { return orderKeys.at(o); };
   int nonEmpty = 0;
   for (int q = 0; q < 3000; ++q) {
     OrnVector3 mn(pos(rng) - 20, -10, pos(rng) - 20);
