@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "bracket_fixture.h"
@@ -47,6 +48,27 @@ TEST_F(BracketTest, CoinFlipsAreFairOverManyDraws) {
   }
   // Four standard deviations either side of half.
   EXPECT_NEAR(aWins / double(draws), 0.5, 4 * 0.5 / std::sqrt(double(draws)));
+}
+
+// The draw decides which side wins: 1 makes the first entry the winner, 0 the second. The
+// same seed replays the same draws, so each race's result can be checked against its draw.
+TEST_F(BracketTest, ACoinFlipOfOneMakesTheFirstEntryTheWinner) {
+  const uint64_t seed = 77;
+  engine::Random::InitState(seed);
+  std::vector<int> draws;
+  for (int i = 0; i < 64; ++i) draws.push_back(engine::Random::Range(0, 2));
+  ASSERT_NE(std::count(draws.begin(), draws.end(), 1), 0);
+  ASSERT_NE(std::count(draws.begin(), draws.end(), 0), 0);
+
+  engine::Random::InitState(seed);
+  auto a = Racer("A");
+  auto b = Racer("B");
+  for (size_t i = 0; i < draws.size(); ++i) {
+    TournamentRace race(a, b);
+    race.RaceComplete();
+    EXPECT_EQ(race.Winner(), draws[i] == 1 ? a : b) << "race " << i << ", draw " << draws[i];
+    EXPECT_EQ(race.RunnnerUp(), draws[i] == 1 ? b : a) << "race " << i;
+  }
 }
 
 struct PlayerResultCase {
