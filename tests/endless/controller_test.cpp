@@ -4,9 +4,11 @@
 #include "endless/checkpoint.h"
 #include "endless/gameplay_controller.h"
 #include "platform/analytics.h"
+#include "platform/settings.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
 #include "shell/game_manager.h"
+#include "shell/kbr_consent_script.h"
 #include "shell/save_data.h"
 #include "support/world.h"
 
@@ -21,6 +23,8 @@ class ControllerTest : public testing_support::WorldTest {
     SaveData::Instance.reset();
     engine().catalogue().Add("MainMenu", [] {});
     engine().catalogue().Add("Endless", [] {});
+    // The player agreed to analytics on an earlier start.
+    PlayerPrefs::SetInt(Kbr_ConsentScript::kAcceptedKey, 1);
     engine().StartScene("Endless");
     GameObject& go = GameObject::Create("Run");
     auto make = [&](const std::string& name, const std::string& text) {

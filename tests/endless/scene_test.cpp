@@ -19,9 +19,11 @@
 #include "platform/analytics.h"
 #include "platform/json.h"
 #include "platform/physics.h"
+#include "platform/settings.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
 #include "shell/game_manager.h"
+#include "shell/kbr_consent_script.h"
 #include "shell/save_data.h"
 #include "support/world.h"
 
@@ -36,6 +38,8 @@ class EndlessSceneTest : public testing_support::WorldTest {
     SaveData::Instance.reset();
     engine().catalogue().Add("Endless", content::BuildEndlessScene);
     engine().catalogue().Add("MainMenu", [] { GameObject::Create("MainMenuRoot"); });
+    // The player agreed to analytics on an earlier start.
+    PlayerPrefs::SetInt(Kbr_ConsentScript::kAcceptedKey, 1);
     engine().StartScene("Endless");
     run = GameplayController::Instance();
   }
@@ -212,6 +216,8 @@ TEST_F(EndlessSceneTest, EndScreenOfferUnlocksEverythingOnce) {
 #ifdef RACER_BINARY
 // The summary of a headless run, without its wall-clock figure.
 Json RunBinary(const std::filesystem::path& dataDir, const std::string& extra) {
+  // The player agreed to analytics on an earlier start.
+  std::ofstream(dataDir / "settings.json") << R"({"IsFirsttime": 1})";
   std::filesystem::path summary = dataDir / "summary.json";
   std::string command = std::string("\"") + RACER_BINARY +
                         "\" --headless --scene Endless --seed 7 --data-dir \"" + dataDir.string() +

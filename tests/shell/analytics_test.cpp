@@ -2,10 +2,14 @@
 
 #include <sstream>
 
+#include "app/scenes/catalogue.h"
 #include "platform/analytics.h"
 #include "platform/run_summary.h"
+#include "platform/settings.h"
+#include "platform/ui_widgets.h"
 #include "shell/analytics_bridge.h"
 #include "shell/analytics_events.h"
+#include "shell/kbr_consent_script.h"
 #include "shell/log_events.h"
 #include "shell_fixture.h"
 
@@ -22,9 +26,66 @@ class AnalyticsTest : public shell_testing::ShellTest {
     for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
     return out;
   }
+  std::vector<std::string> LineEvents() {
+    std::vector<std::string> out;
+    for (const Json& line : Lines()) out.push_back(line["event"]);
+    return out;
+  }
+  int OffNotices() const {
+    int n = 0;
+    for (const engine::LogLine& line : log_.lines()) n += line.text == AnalyticsBridge::kOffMessage;
+    return n;
+  }
+  // The game from its first screen, answering the consent dialog with `answer`, on to the
+  // main menu.
+  void StartAndAnswerConsent(const std::string& answer) {
+    content::RegisterScenes(engine().catalogue());
+    ASSERT_TRUE(engine().StartScene("Consent"));
+    Frames(1);
+    engine::GameObject* button = engine::GameObject::Find(answer);
+    ASSERT_NE(button, nullptr) << "the consent dialog is not shown";
+    ASSERT_TRUE(button->GetComponent<engine::Button>()->Press());
+    Seconds(3.5);
+    ASSERT_EQ(engine().activeSceneName(), "MainMenu");
+  }
 };
 
+// "Not now" keeps analytics off for the whole run: the menus' events and any sent directly
+// are dropped, with one line in the log. Accepting on the next start turns analytics on.
+TEST_F(AnalyticsTest, DecliningConsentRecordsNoAnalyticsUntilThePlayerAccepts) {
+  StartAndAnswerConsent("No");
+  AnalyticsEvents::Send(AnalyticsEvents::EndlessModeStarted());
+  AnalyticsEvents::Send(AnalyticsEvents::EndlessModeFailed(12));
+  Frames(10);
+  EXPECT_FALSE(engine::Storage::Exists(dataDir() / "analytics.jsonl"));
+  EXPECT_TRUE(analytics().events().empty());
+  EXPECT_TRUE(analytics().userProperties().empty());
+  EXPECT_EQ(OffNotices(), 1);
+  EXPECT_EQ(engine().GetService<engine::RunSummary>().Build(0)["analytics"]["count"], 0);
+
+  RestartGame();
+  StartAndAnswerConsent("Yes");
+  AnalyticsEvents::Send(AnalyticsEvents::EndlessModeStarted());
+  EXPECT_EQ(LineEvents(), (std::vector<std::string>{"main_menu_started", "endless_mode_started"}));
+  EXPECT_EQ(analytics().userProperties().at("endless_mode_started"), "started");
+  EXPECT_EQ(OffNotices(), 1) << "nothing was dropped after accepting";
+}
+
+TEST_F(AnalyticsTest, AcceptingDuringARunTurnsAnalyticsOnAtOnce) {
+  content::RegisterScenes(engine().catalogue());
+  ASSERT_TRUE(engine().StartScene("Consent"));
+  Frames(1);
+  AnalyticsBridge::Event("before", "before", "x");
+  AnalyticsBridge::Event("before_again", "before_again", "x");
+  EXPECT_EQ(OffNotices(), 1);
+  engine::FindObjectOfType<Kbr_ConsentScript>()->Yes();
+  AnalyticsBridge::Event("after", "after", "x");
+  EXPECT_EQ(LineEvents(), (std::vector<std::string>{"after"}));
+  EXPECT_EQ(OffNotices(), 1);
+}
+
 TEST_F(AnalyticsTest, AnEventSetsTheUserPropertyAndAppendsOneLine) {
+  AgreeToAnalytics();
   engine().catalogue().Add("MainMenu", [] {});
   engine().StartScene("MainMenu");
   Frames(30);
@@ -53,6 +114,7 @@ TEST_F(AnalyticsTest, AnEventSetsTheUserPropertyAndAppendsOneLine) {
 }
 
 TEST_F(AnalyticsTest, StartUpReportsMissingDependenciesAndEnablesCollection) {
+  AgreeToAnalytics();
   analytics().dependencyStatus = engine::DependencyStatus::UnavailableMissing;
   analytics().SetAnalyticsCollectionEnabled(false);
   AnalyticsBridge::Event("dropped", "dropped", "x");

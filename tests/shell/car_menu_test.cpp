@@ -41,6 +41,7 @@ class CarMenuTest : public menu_testing::MenuTest {
 };
 
 TEST_F(CarMenuTest, OpeningResetsOpponentsAndLapsAndReportsTheVisit) {
+  AgreeToAnalytics();
   PlayerPrefs::SetInt("Opponents", 4);
   PlayerPrefs::SetInt("Laps", 7);
   Open();
@@ -94,6 +95,7 @@ TEST_F(CarMenuTest, FreeModeKeepsThePlayersOwnRaceSettings) {
 }
 
 TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
+  AgreeToAnalytics();
   SaveRecord([](SaveData& d) { d.Level = 3; });
   Open();
   ToTrackScreen("Career");

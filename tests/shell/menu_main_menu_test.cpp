@@ -239,6 +239,7 @@ TEST_F(MainMenuTest, BackKeyShowsTheQuitDialogAndExitQuits) {
 }
 
 TEST_F(MainMenuTest, PlayOpensTheCarMenuAndReportsTheVisit) {
+  AgreeToAnalytics();
   StartAt("MainMenu");
   EXPECT_FALSE(Shown("HelpScreen"));
   Press("ShowHelp");

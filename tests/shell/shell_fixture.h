@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/json.h"
+#include "platform/settings.h"
 #include "platform/storage.h"
 #include "shell/game_manager.h"
+#include "shell/kbr_consent_script.h"
 #include "shell/kbr_save_load.h"
 #include "shell/my_ads_manager.h"
 #include "shell/save_data.h"
@@ -30,6 +32,10 @@ class ShellTest : public testing_support::WorldTest {
   void RestartGame() {
     Restart();
     ResetProcess();
+  }
+  // The player accepted the consent dialog on an earlier start: analytics are recorded.
+  static void AgreeToAnalytics() {
+    engine::PlayerPrefs::SetInt(Kbr_ConsentScript::kAcceptedKey, 1);
   }
   // The guarded initialisation's two steps, without the flag.
   static void LoadFresh() {

@@ -170,4 +170,19 @@ TEST_F(RacerBinary, AcceptingConsentByScriptLeadsToTheSplashScreen) {
   EXPECT_EQ(engine::Json::parse(Read("summary.json"))["scene"], "SplashScreen");
 }
 
+TEST_F(RacerBinary, DecliningConsentWritesNoAnalytics) {
+  ASSERT_TRUE(engine::Storage::ReplaceFile(dir_.path() / "no.txt", "0.5 click No\n"));
+  std::string input = " --input " + (dir_.path() / "no.txt").string();
+  std::string summary = " --summary " + (dir_.path() / "summary.json").string();
+  ASSERT_EQ(Run("--seconds 5" + input + summary), 0);
+  engine::Json run = engine::Json::parse(Read("summary.json"));
+  EXPECT_EQ(run["scene"], "MainMenu") << "the main menu reports its start";
+  EXPECT_EQ(run["analytics"]["count"], 0);
+  EXPECT_FALSE(engine::Storage::Exists(dir_.path() / "analytics.jsonl"));
+  std::string log = Read("racer.log");
+  size_t first = log.find(AnalyticsBridge::kOffMessage);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find(AnalyticsBridge::kOffMessage, first + 1), std::string::npos) << "said once";
+}
+
 }  // namespace
