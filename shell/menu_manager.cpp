@@ -1,6 +1,5 @@
 #include "shell/menu_manager.h"
 
-#include "platform/application.h"
 #include "platform/input.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
@@ -44,14 +43,37 @@ void MenuManager::Awake() {
 
 void MenuManager::LoadValues() {
   CurrencyStore::Get();
-  if (PlayerPrefs::HasKey(kSelectedVehicleKey))
-    vehicleIndex =
-        Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
   display_settings::Apply();
   for (MenuVehicle& v : menuVehicles) ApplyStoredLook(v);
   PlayerPrefs::SetInt(RaceSettings::kOpponents, 1);
   PlayerPrefs::SetInt(RaceSettings::kLaps, 1);
+  // The locks first: the car to start on must be one the player owns.
   MergeLocks();
+  vehicleIndex = OwnedChoice();
+  // A choice stored before a progress reset can name a car locked again; the endless run
+  // reads the stored choice too.
+  if (PlayerPrefs::HasKey(kSelectedVehicleKey) &&
+      PlayerPrefs::GetInt(kSelectedVehicleKey) != vehicleIndex)
+    PlayerPrefs::SetInt(kSelectedVehicleKey, vehicleIndex);
+}
+
+int MenuManager::OwnedChoice() const {
+  int count = static_cast<int>(menuVehicles.size());
+  if (count == 0) return 0;
+  if (PlayerPrefs::HasKey(kSelectedVehicleKey)) {
+    int chosen = Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), count);
+    if (menuVehicles[chosen].unlocked) return chosen;
+  }
+  for (int i = 0; i < count; ++i)
+    if (menuVehicles[i].unlocked) return i;
+  return 0;
+}
+
+// Browsing the garage leaves the chosen car on the turntable, not the last one looked at.
+void MenuManager::RestoreChosenVehicle() {
+  prevVehicleIndex = vehicleIndex;
+  vehicleIndex = OwnedChoice();
+  ShowCurrentVehicle(true);
 }
 
 void MenuManager::MergeLocks() {
@@ -118,14 +140,11 @@ void MenuManager::Back() {
   PlayButtonSound();
   switch (state) {
     case State::Main:
-      Application::Quit();
+      // The back key's meaning on every other screen: one step back, here to the main menu.
+      LoadPrevScene();
       return;
     case State::VehicleSelect:
-      prevVehicleIndex = vehicleIndex;
-      if (PlayerPrefs::HasKey(kSelectedVehicleKey))
-        vehicleIndex =
-            Wrap(PlayerPrefs::GetInt(kSelectedVehicleKey), static_cast<int>(menuVehicles.size()));
-      ShowCurrentVehicle(true);
+      RestoreChosenVehicle();
       state = State::ModeSelect;
       break;
     case State::ModeSelect:
@@ -144,6 +163,14 @@ void MenuManager::Back() {
     case State::Loading:
       return;  // the next scene is on its way
   }
+  UpdateUI();
+}
+
+void MenuManager::MainMenuBtn() {
+  PlayButtonSound();
+  if (state != State::VehicleSelect && state != State::ModeSelect) return;
+  if (state == State::VehicleSelect) RestoreChosenVehicle();
+  state = State::Main;
   UpdateUI();
 }
 
@@ -220,12 +247,14 @@ void MenuManager::UpdateUI() {
        {&mainPanel, &ModeSelectionPanel, &CareerModePanel, &FreeModePanel, &EndlessModePanel,
         &TournamentModePanel, &vehicleSelectPanel, &customizePanel, &settingsPanel, &loadingPanel})
     SetActive(*panel, false);
+  // Every screen sets the title, so none is left over from the screen before.
   auto title = [this](const char* text) {
     if (menuState) menuState->text = text;
   };
   switch (state) {
     case State::Main:
       SetActive(mainPanel, true);
+      title("");
       break;
     case State::VehicleSelect:
       SetActive(vehicleSelectPanel, true);
@@ -234,25 +263,31 @@ void MenuManager::UpdateUI() {
       break;
     case State::ModeSelect:
       SetActive(ModeSelectionPanel, true);
+      title("MODE SELECT");
       break;
     case State::TrackSelect:
       switch (GameManager::Instance().Mode) {
         case GameManager::SelectedMode::CareerMode:
           SetActive(CareerModePanel, true);
           FillTrackWidgets(careerTrack);
+          title("TRACK SELECT");
           break;
         case GameManager::SelectedMode::FreeMode:
           SetActive(FreeModePanel, true);
           FillTrackWidgets(freeTrack);
+          FillFreeOptions();
+          title("TRACK SELECT");
           break;
+        // Neither lists tracks: the endless run has one road, a tournament draws its own.
         case GameManager::SelectedMode::EndlessMode:
           SetActive(EndlessModePanel, true);
+          title("ENDLESS");
           break;
         case GameManager::SelectedMode::TournamentMode:
           SetActive(TournamentModePanel, true);
+          title("TOURNAMENT");
           break;
       }
-      title("TRACK SELECT");
       break;
     case State::Customize:
       SetActive(customizePanel, true);
@@ -266,6 +301,7 @@ void MenuManager::UpdateUI() {
       break;
     case State::Loading:
       SetActive(loadingPanel, true);
+      title("");
       Kbr_AdsManager::ShowInterstitial(0);
       break;
   }
@@ -290,7 +326,7 @@ void MenuManager::FillTrackWidgets(TrackWidgets& w) {
   bool free = IsFreeMode();
   if (w.name) w.name->text = t.name;
   if (w.length) w.length->text = t.trackLength;
-  if (w.image) w.image->sprite = t.image;
+  if (w.image) w.image->sprite = free ? FreeRacePicture(t) : t.image;
   if (w.raceType)
     w.raceType->text = free ? PlayerPrefs::GetString(RaceSettings::kRaceType, "Circuit")
                             : RaceTypeName(t.raceType);
@@ -309,4 +345,28 @@ void MenuManager::FillTrackWidgets(TrackWidgets& w) {
   SetActive(w.buyButton, !t.unlocked);
   SetActive(w.raceButton, t.unlocked);
   if (w.price) w.price->text = t.unlocked ? "" : std::to_string(t.price);
+}
+
+// A free race runs on the scenery chosen on the panel (GameManager::CurrentTrack); until one
+// is chosen the card shows the track's own picture.
+SpriteRef MenuManager::FreeRacePicture(const MenuTrack& t) const {
+  int scenery = GameManager::Instance().CurrentTrack - 1;
+  const auto& pictures = freeOptions.sceneryPictures;
+  if (scenery >= 0 && scenery < static_cast<int>(pictures.size()) && pictures[scenery])
+    return pictures[scenery];
+  return t.image;
+}
+
+void MenuManager::FillFreeOptions() {
+  const FreeRaceOptions& o = freeOptions;
+  auto mark = [&o](const std::vector<OptionButton>& row, const std::string& chosen) {
+    for (const OptionButton& b : row)
+      if (b.image) b.image->color = b.value == chosen ? o.chosenColor : o.normalColor;
+  };
+  mark(o.laps, std::to_string(PlayerPrefs::GetInt(RaceSettings::kLaps, 1)));
+  mark(o.rivals, std::to_string(PlayerPrefs::GetInt(RaceSettings::kOpponents, 1)));
+  mark(o.aiDifficulty,
+       menuTracks.empty() ? "" : AIDifficultyName(menuTracks[trackIndex].aiDifficulty));
+  mark(o.raceType, PlayerPrefs::GetString(RaceSettings::kRaceType, "Circuit"));
+  mark(o.scenery, std::to_string(GameManager::Instance().CurrentTrack));
 }

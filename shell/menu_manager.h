@@ -45,6 +45,24 @@ struct PromptWidgets {
   engine::Ref<engine::GameObject> cancelButton;
 };
 
+// One choice button of the free race's options: the value it picks, and its image, tinted
+// to tell whether that value is the one the race will run with.
+struct OptionButton {
+  std::string value;
+  engine::Ref<engine::Image> image;
+};
+
+// The free race's option rows. Values: laps and rivals "1".."5", the AI as
+// AIDifficultyName, the race type as the stored "RaceType", the scenery as its
+// environment number "1".."4".
+struct FreeRaceOptions {
+  std::vector<OptionButton> laps, rivals, aiDifficulty, raceType, scenery;
+  engine::Color normalColor = engine::Color::white();
+  engine::Color chosenColor = engine::Color::white();
+  // The track picture of each scenery, by environment number - 1.
+  std::vector<engine::SpriteRef> sceneryPictures;
+};
+
 // The paint and rim choices of the customise screen.
 struct CustomizeOptions {
   std::vector<engine::Color> paints;
@@ -107,6 +125,7 @@ class MenuManager : public engine::Behaviour {
   // Garage and panel widgets (scene-set).
   VehicleWidgets vehicleWidgets;
   TrackWidgets careerTrack, freeTrack;
+  FreeRaceOptions freeOptions;
   SettingsWidgets settingsWidgets;
   PromptWidgets prompt;
   CustomizeOptions customize;
@@ -123,6 +142,8 @@ class MenuManager : public engine::Behaviour {
   void Customize();
   void Settings();
   void Back();
+  // The garage and the mode screen back to the car menu's first screen.
+  void MainMenuBtn();
   void NextArrow();
   void PreviousArrow();
   void ChooseVehicle();
@@ -166,6 +187,11 @@ class MenuManager : public engine::Behaviour {
 
  private:
   void LoadValues();
+  // The car the player last chose, when they own it; else the first car they own.
+  int OwnedChoice() const;
+  void RestoreChosenVehicle();
+  void FillFreeOptions();
+  engine::SpriteRef FreeRacePicture(const MenuTrack& t) const;
   void PlayButtonSound();
   void ShowCurrentVehicle(bool keepRotation);
   void ShowPrompt(const std::string& title, const std::string& message, bool canCancel);

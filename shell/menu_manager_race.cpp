@@ -46,6 +46,7 @@ void MenuManager::SetRaceType(const std::string& racetype) {
 void MenuManager::SetEnviromentTrackNumber(int no) {
   GameManager::Instance().CurrentTrack = no + 1;
   CurrentTrackNumber = no;
+  UpdateUI();
 }
 
 void MenuManager::Play() {

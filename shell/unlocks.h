@@ -5,13 +5,13 @@
 class SaveData;
 
 namespace Unlocks {
-// Tracks 0..14 count as unlocked once Level is 15.
-inline constexpr int kAllTracksLevel = 15;
 
-// Every Player_Locked entry false, UnlockCars true.
+// Every car open: each Player_Locked entry false, UnlockCars true.
 void AllCars(SaveData& data);
-// Level 15, UnlockTracks true.
+// Every track open: each unlockedLevel entry true, Level raised to the number of tracks,
+// UnlockTracks true.
 void AllTracks(SaveData& data);
 // RemoveAds, all tracks, all cars and UnlockEverything.
 void Everything(SaveData& data);
+
 }  // namespace Unlocks

@@ -211,6 +211,15 @@ void BuildMain(GameObject& canvas, MenuManager& menu) {
   menu.mainPanel = Ref<GameObject>(panel);
 }
 
+// The garage and the mode screen lead back to each other; MAIN MENU is the way out of
+// that pair.
+void BackAndHome(GameObject& panel, MenuManager& menu) {
+  MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
+             Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
+  MakeButton(panel, "MainMenuBtn", "MAIN MENU", {-415, -300}, {170, 56},
+             Call(menu, [](MenuManager& m) { m.MainMenuBtn(); }), palette::kGrey, 22);
+}
+
 void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
   GameObject& panel = Screen(canvas, "VehicleSelectPanel");
   VehicleWidgets& w = menu.vehicleWidgets;
@@ -259,8 +268,7 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
   unlockAll.onClick.AddListener(
       Call(menu, [unlockAllObject](MenuManager& m) { m.unlockAllCars(unlockAllObject.get()); }));
   menu.unlockAllCarBtn = unlockAllObject;
-  MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
-             Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
+  BackAndHome(panel, menu);
   menu.vehicleSelectPanel = Ref<GameObject>(panel);
 }
 
@@ -277,8 +285,7 @@ void BuildModeSelect(GameObject& canvas, MenuManager& menu) {
                {270, 120}, Call(menu, [mode](MenuManager& m) { m.OnClickModeBtn(mode); }),
                i == 2 ? palette::kAccent : palette::kButton, 32);
   }
-  MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
-             Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
+  BackAndHome(panel, menu);
   menu.ModeSelectionPanel = Ref<GameObject>(panel);
 }
 
@@ -327,53 +334,76 @@ void BuildCareer(GameObject& canvas, MenuManager& menu) {
   menu.CareerModePanel = Ref<GameObject>(panel);
 }
 
+// One option button: its object name (the handler), caption and the value it picks.
+struct Option {
+  std::string name, caption, value;
+};
+
+// A titled row of option buttons; each joins `into`, so the menu can mark the chosen one.
 void OptionRow(GameObject& parent, const std::string& title, float y,
-               const std::vector<std::pair<std::string, std::string>>& buttons, float width,
-               const std::function<std::function<void()>(int)>& handler, int fontSize = 16) {
+               const std::vector<Option>& buttons, float width,
+               const std::function<std::function<void()>(int)>& handler,
+               std::vector<OptionButton>& into, int fontSize = 16) {
   Label(parent, title + "Label", title, {-250, y}, {180, 40}, 20, TextAnchor::MiddleLeft);
-  for (size_t i = 0; i < buttons.size(); ++i)
-    MakeButton(parent, buttons[i].first, buttons[i].second,
-               {-110.0f + (width + 8) * static_cast<float>(i) + width / 2, y}, {width, 40},
-               handler(static_cast<int>(i)), palette::kButton, fontSize);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Button& b = MakeButton(parent, buttons[i].name, buttons[i].caption,
+                           {-110.0f + (width + 8) * static_cast<float>(i) + width / 2, y},
+                           {width, 40}, handler(static_cast<int>(i)), palette::kButton, fontSize);
+    into.push_back({buttons[i].value, Ref<Image>(b.GetComponent<Image>())});
+  }
 }
 
 void BuildFree(GameObject& canvas, MenuManager& menu) {
   GameObject& panel = Screen(canvas, "FreeModePanel");
   BuildTrackCard(panel, menu, menu.freeTrack, {-340, -20});
   GameObject& tuning = Panel(panel, "Tuning", {290, -20}, {640, 470}, palette::kPanel);
-  std::vector<std::pair<std::string, std::string>> laps, rivals, difficulty, types, worlds;
+  FreeRaceOptions& o = menu.freeOptions;
+  o.normalColor = palette::kButton;
+  o.chosenColor = palette::kAccent;
+  std::vector<Option> laps, rivals, difficulty, worlds;
   for (int i = 0; i < 5; ++i) {
-    laps.push_back({"AdjustLaps(" + std::to_string(i) + ")", std::to_string(i + 1)});
-    rivals.push_back({"AdjustAiCount(" + std::to_string(i) + ")", std::to_string(i + 1)});
+    std::string n = std::to_string(i + 1);
+    laps.push_back({"AdjustLaps(" + std::to_string(i) + ")", n, n});
+    rivals.push_back({"AdjustAiCount(" + std::to_string(i) + ")", n, n});
   }
   const char* levels[] = {"EASY", "MEDIUM", "HARD"};
   for (int i = 0; i < 3; ++i)
-    difficulty.push_back({"AdjustAiDifficulty(" + std::to_string(i + 2) + ")", levels[i]});
-  for (int i = 0; i < 4; ++i)
-    worlds.push_back({"SetEnviromentTrackNumber(" + std::to_string(i) + ")", kEnvironmentNames[i]});
-  OptionRow(tuning, "LAPS", 190, laps, 60,
-            [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustLaps(i); }); });
-  OptionRow(tuning, "RIVALS", 135, rivals, 60,
-            [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustAiCount(i); }); });
-  OptionRow(tuning, "AI", 80, difficulty, 110, [&menu](int i) {
-    return Call(menu, [i](MenuManager& m) { m.AdjustAiDifficulty(i + 2); });
-  });
+    difficulty.push_back({"AdjustAiDifficulty(" + std::to_string(i + 2) + ")", levels[i],
+                          AIDifficultyName(static_cast<AIDifficulty>(i + 1))});
+  for (int i = 0; i < 4; ++i) {
+    worlds.push_back({"SetEnviromentTrackNumber(" + std::to_string(i) + ")", kEnvironmentNames[i],
+                      std::to_string(i + 1)});
+    o.sceneryPictures.push_back(PictureSprite("scenery-" + std::to_string(i + 1),
+                                              TrackPicture(i + 1), kTrackPictureWidth,
+                                              kTrackPictureHeight));
+  }
+  OptionRow(
+      tuning, "LAPS", 190, laps, 60,
+      [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustLaps(i); }); }, o.laps);
+  OptionRow(
+      tuning, "RIVALS", 135, rivals, 60,
+      [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustAiCount(i); }); }, o.rivals);
+  OptionRow(
+      tuning, "AI", 80, difficulty, 110,
+      [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.AdjustAiDifficulty(i + 2); }); },
+      o.aiDifficulty);
   for (int row = 0; row < 2; ++row) {
-    std::vector<std::pair<std::string, std::string>> part;
+    std::vector<Option> part;
     for (int i = row * 4; i < std::min(7, row * 4 + 4); ++i)
-      part.push_back(
-          {std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeCaptions[i]});
+      part.push_back({std::string("SetRaceType(") + kRaceTypeButtons[i] + ")", kRaceTypeCaptions[i],
+                      kRaceTypeButtons[i]});
     OptionRow(
         tuning, row == 0 ? "RACE TYPE" : "", 25.0f - 50.0f * row, part, 95,
         [&menu, row](int i) {
           std::string type = kRaceTypeButtons[row * 4 + i];
           return Call(menu, [type](MenuManager& m) { m.SetRaceType(type); });
         },
-        12);  // "CHECKPOINTS" and "ELIMINATION" fit their buttons
+        o.raceType, 12);  // "CHECKPOINTS" and "ELIMINATION" fit their buttons
   }
-  OptionRow(tuning, "SCENERY", -85, worlds, 95, [&menu](int i) {
-    return Call(menu, [i](MenuManager& m) { m.SetEnviromentTrackNumber(i); });
-  });
+  OptionRow(
+      tuning, "SCENERY", -85, worlds, 95,
+      [&menu](int i) { return Call(menu, [i](MenuManager& m) { m.SetEnviromentTrackNumber(i); }); },
+      o.scenery);
   MakeButton(panel, "Back", "BACK", {-570, -300}, {120, 56},
              Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
   menu.FreeModePanel = Ref<GameObject>(panel);

@@ -65,6 +65,36 @@ void OpensPanel(Button& button, GameObject& panel) {
   });
 }
 
+// Resetting cannot be undone: the settings' RESET PROGRESS only opens this question.
+GameObject& BuildResetDialog(GameObject& settings, Kbr_MainMenu& menu) {
+  GameObject& overlay = FullPanel(settings, "ResetDialog", palette::kDim);
+  GameObject& box = Dialog(overlay, {700, 340}, "RESET PROGRESS?");
+  Label(box, "Warning", "Cars, tracks and settings start over. Coins stay.", {0, 30}, {660, 50},
+        24);
+  Ref<Kbr_MainMenu> m(menu);
+  Ref<GameObject> self(overlay);
+  MakeButton(
+      box, "ConfirmReset", "YES, RESET", {-140, -90}, {240, 70},
+      [m, self] {
+        if (self) self->SetActive(false);
+        if (!m) return;
+        m->ResetSaveData();
+        // The screen shows the fresh record at once.
+        m->setAvtarValues();
+        m->SelectCarControls(SaveData::Instance->CarControlIndex);
+        m->CheckSound();
+      },
+      palette::kBad);
+  MakeButton(
+      box, "CancelReset", "NO", {140, -90}, {240, 70},
+      [self] {
+        if (self) self->SetActive(false);
+      },
+      palette::kGood);
+  overlay.SetActive(false);
+  return overlay;
+}
+
 GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& overlay = FullPanel(canvas, "SettingsPanel", palette::kDim);
   GameObject& box = Dialog(overlay, {760, 560}, "SETTINGS");
@@ -99,15 +129,11 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
   MakeButton(
       box, "ToggleFullScreen", "FULL SCREEN", {170, -120}, {300, 64},
       [] { Screen::SetFullScreen(!Screen::fullScreen()); }, palette::kGrey);
+  Ref<GameObject> confirm(BuildResetDialog(overlay, menu));
   MakeButton(
-      box, "ResetSaveData", "RESET PROGRESS", {-170, -120}, {300, 64},
-      [m] {
-        if (!m) return;
-        m->ResetSaveData();
-        // The screen shows the fresh record at once.
-        m->setAvtarValues();
-        m->SelectCarControls(SaveData::Instance->CarControlIndex);
-        m->CheckSound();
+      box, "AskResetProgress", "RESET PROGRESS", {-170, -120}, {300, 64},
+      [confirm] {
+        if (confirm) confirm->SetActive(true);
       },
       palette::kBad);
   Ref<GameObject> panel(overlay);
@@ -198,8 +224,10 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
   Ref<Kbr_StoreManager> sm(manager);
   Ref<Kbr_MainMenu> m(menu);
 
+  // One balance on the store: both behaviours write the same label.
   CoinIcon(box, {-470, 245}, 36);
   script.Cointxt = Label(box, "Cointxt", "0", {-380, 245}, {140, 50}, 30, TextAnchor::MiddleLeft);
+  manager.Coins = script.Cointxt;
 
   Label(box, "UnlocksLabel", "UNLOCKS", {-300, 170}, {400, 40}, 28);
   const std::pair<const char*, const char*> unlocks[] = {
@@ -228,8 +256,9 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
     MakeButton(
         box, "OnClickAddCoins(" + std::to_string(amount) + ")", "+" + std::to_string(amount),
         {130.0f + 125.0f * i++, 105}, {115, 62},
-        [s, amount] {
+        [s, m, amount] {
           if (s) s->OnClickAddCoins(amount);
+          if (m) m->UpdateCurrency();  // the top bar shows through the store's backdrop
         },
         palette::kGood);
   }
@@ -240,8 +269,9 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
     Button& b = MakeButton(
         box, "PurchaseVirtualItem(" + std::to_string(id) + ")", "", {130.0f + 125.0f * id, -50},
         {115, 130},
-        [sm, id] {
+        [sm, m, id] {
           if (sm) sm->PurchaseVirtualItem(id);
+          if (m) m->UpdateCurrency();
         },
         palette::kGrey);
     MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kText).preserveAspect = true;
@@ -253,7 +283,6 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
                                   kIconPictureSize),
                     Ref<Button>(b)});
   }
-  manager.Coins = Label(box, "StoreCoins", "0", {380, 245}, {200, 50}, 30, TextAnchor::MiddleRight);
 
   MakeButton(
       box, "OnClickRateUsBtn", "RATE US", {-300, -230}, {200, 56},

@@ -209,7 +209,7 @@ TEST_F(EndlessSceneTest, EndScreenOfferUnlocksEverythingOnce) {
   Click("UnlockAllContent");
   EXPECT_TRUE(SaveData::Instance->UnlockEverything);
   EXPECT_TRUE(SaveData::Instance->RemoveAds);
-  EXPECT_EQ(SaveData::Instance->Level, 15);
+  EXPECT_EQ(SaveData::Instance->Level, 16);
   EXPECT_EQ(GameObject::Find("UnlockAllContent"), nullptr);  // taken, the offer goes
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "menu_fixture.h"
+#include "car_menu_fixture.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -13,32 +13,11 @@
 
 using engine::Json;
 namespace PlayerPrefs = engine::PlayerPrefs;
+using menu_testing::CarMenuTest;
 using State = MenuManager::State;
 using Mode = GameManager::SelectedMode;
 
 namespace {
-
-class CarMenuTest : public menu_testing::MenuTest {
- protected:
-  MenuManager& Menu() { return *engine::FindObjectOfType<MenuManager>(); }
-  void Open() {
-    StartAt("CarMenu");
-    ASSERT_NE(engine::FindObjectOfType<MenuManager>(), nullptr);
-  }
-  // Main → garage → select → mode → track screen.
-  void ToTrackScreen(const std::string& mode) {
-    Press("VehicleSelect");
-    Press("ChooseVehicle");
-    Press("OnClickModeBtn(" + mode + ")");
-    ASSERT_EQ(Menu().state, State::TrackSelect);
-  }
-  // A stand-in race or endless scene, so loads have somewhere to go.
-  void AddScene(const std::string& name) {
-    engine().catalogue().Add(name, [] {});
-  }
-  std::string PromptTitle() { return Menu().prompt.title->text; }
-  std::string PromptMessage() { return Menu().prompt.message->text; }
-};
 
 TEST_F(CarMenuTest, OpeningResetsOpponentsAndLapsAndReportsTheVisit) {
   AgreeToAnalytics();
@@ -282,7 +261,7 @@ TEST_F(CarMenuTest, ShortSavedArraysLeaveTheRestLocked) {
   for (size_t i = 3; i < tracks.size(); ++i) EXPECT_FALSE(tracks[i].unlocked) << i;
 }
 
-TEST_F(CarMenuTest, BackWalksTheScreensAndQuitsFromTheFirst) {
+TEST_F(CarMenuTest, BackWalksTheScreensAndLeadsToTheMainMenuFromTheFirst) {
   Open();
   struct Step {
     const char* press;
@@ -302,10 +281,10 @@ TEST_F(CarMenuTest, BackWalksTheScreensAndQuitsFromTheFirst) {
 
   Menu().state = State::Main;
   Menu().UpdateUI();
-  EXPECT_FALSE(engine().quitRequested());
   engine().input().QueueKey(engine::KeyCode::Escape, true);
-  Frames(1);
-  EXPECT_TRUE(engine().quitRequested()) << "the back key on the first screen quits";
+  Frames(10);
+  EXPECT_FALSE(engine().quitRequested()) << "the back key never quits without asking";
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
 }
 
 TEST_F(CarMenuTest, ChoosingACarRemembersItAndOffersTheTracks) {
@@ -315,8 +294,8 @@ TEST_F(CarMenuTest, ChoosingACarRemembersItAndOffersTheTracks) {
   Press("NextArrow");
   Press("PreviousArrow");
   EXPECT_EQ(Menu().vehicleIndex, 1);
-  Menu().menuVehicles[1].unlocked = true;
-  Menu().UpdateUI();
+  Press("unlockCar");  // owned for good: the choice must outlive a restart
+  Seconds(0.12);
   Press("ChooseVehicle");
   EXPECT_EQ(PlayerPrefs::GetInt("SelectedVehicle"), 1);
   EXPECT_EQ(Menu().state, State::ModeSelect);
@@ -378,9 +357,10 @@ TEST_F(CarMenuTest, UnlockButtonsOpenEverythingAndHideThemselves) {
   EXPECT_FALSE(Shown("CarOfferPanel"));
 
   Menu().unlockAllTracks(Menu().TrackOfferPanel.get());
-  EXPECT_EQ(SaveJson()["Level"], 15);
+  EXPECT_EQ(SaveJson()["Level"], 16);
   EXPECT_TRUE(SaveJson()["UnlockTracks"]);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(Menu().menuTracks[i].unlocked, i < 15) << i;
+  ASSERT_EQ(Menu().menuTracks.size(), 16u);
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(Menu().menuTracks[i].unlocked) << i;
 
   RestartGame();
   Open();

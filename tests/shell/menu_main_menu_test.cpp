@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, FirstVisitOffersUnlockEverythingThenLaterVisitsOpenOnTheBac
   EXPECT_TRUE(saved["UnlockEverything"]);
   EXPECT_TRUE(saved["UnlockCars"]);
   EXPECT_TRUE(saved["UnlockTracks"]);
-  EXPECT_EQ(saved["Level"], 15);
+  EXPECT_EQ(saved["Level"], 16) << "every track the game has";
   EXPECT_EQ(saved["Player_Locked"], Json::parse("[false,false,false,false,false,false]"));
   EXPECT_TRUE(Shown("OfferPanel")) << "closes after 0.1 s";
   Seconds(0.12);
@@ -149,10 +149,11 @@ TEST_F(MainMenuTest, ResetKeepsTheCoinBalanceAndOtherStoredSettings) {
   engine::PlayerPrefs::SetInt("RateUs", 1);
   Press("UnlockCars");
   Press("UnlockLevels");
-  EXPECT_EQ(SaveJson()["Level"], 15);
+  EXPECT_EQ(SaveJson()["Level"], 16);
 
   Press("OpenSettings");
-  Press("ResetSaveData");
+  Press("AskResetProgress");
+  Press("ConfirmReset");
   Json saved = SaveJson();
   EXPECT_EQ(saved["Level"], 1);
   EXPECT_FALSE(saved["UnlockCars"]);
@@ -161,6 +162,70 @@ TEST_F(MainMenuTest, ResetKeepsTheCoinBalanceAndOtherStoredSettings) {
   EXPECT_EQ(CurrencyStore::Get(), 700);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("RateUs"), 1);
   EXPECT_TRUE(GameManager::Instance().Initialized);
+}
+
+TEST_F(MainMenuTest, ResetProgressAsksFirst) {
+  struct Case {
+    const char* answer;
+    bool wiped;
+  };
+  for (Case c : {Case{"CancelReset", false}, Case{"ConfirmReset", true}}) {
+    SCOPED_TRACE(c.answer);
+    SaveRecord([](SaveData& d) {
+      d.Level = 5;
+      d.UnlockCars = true;
+      d.userName = "Kim";
+    });
+    StartAt("MainMenu");
+    std::string before = SaveText();
+    Press("OpenSettings");
+    Press("AskResetProgress");
+    EXPECT_TRUE(Shown("ResetDialog"));
+    EXPECT_EQ(SaveText(), before) << "nothing is wiped on the first press";
+    EXPECT_EQ(SaveData::Instance->Level, 5);
+    Press(c.answer);
+    EXPECT_FALSE(Shown("ResetDialog"));
+    EXPECT_TRUE(Shown("SettingsPanel")) << "the answer leaves the settings open";
+    Json saved = SaveJson();
+    EXPECT_EQ(saved["Level"], c.wiped ? 1 : 5);
+    EXPECT_EQ(saved["UnlockCars"], !c.wiped);
+    EXPECT_EQ(TextOf("PlayerName"), c.wiped ? "Player" : "Kim");
+    RestartGame();
+  }
+}
+
+// The store's balance, its backdrop's top bar and the record of coins are one number.
+TEST_F(MainMenuTest, TheStoreShowsOneBalanceThroughPurchases) {
+  StartAt("MainMenu");
+  Press("OpenStore");
+  // The balance of the report: 6 500 coins from the store's own buttons.
+  Press("OnClickAddCoins(5000)");
+  Press("OnClickAddCoins(1000)");
+  Press("OnClickAddCoins(500)");
+  Frames(1);
+  struct Step {
+    const char* press;
+    int balance;
+  };
+  for (Step step : {Step{"PurchaseVirtualItem(0)", 6200}, Step{"OnClickAddCoins(1000)", 7200},
+                    Step{"PurchaseVirtualItem(2)", 6400}, Step{"PurchaseVirtualItem(1)", 5900}}) {
+    SCOPED_TRACE(step.press);
+    Press(step.press);
+    Frames(1);
+    ASSERT_EQ(CurrencyStore::Get(), step.balance);
+    // Every number on screen at least as large as any price is a balance: all must agree.
+    std::vector<std::string> balances;
+    engine::Engine::Current().ForEachObject([&](GameObject& go) {
+      auto* text = go.GetComponent<engine::Text>();
+      if (!text || !go.activeInHierarchy() || text->text.empty()) return;
+      if (text->text.find_first_not_of("0123456789") != std::string::npos) return;
+      if (std::stoi(text->text) >= 1000) balances.push_back(go.name + "=" + text->text);
+    });
+    std::string shown = std::to_string(step.balance);
+    for (const std::string& b : balances) EXPECT_EQ(b.substr(b.find('=') + 1), shown) << b;
+    EXPECT_EQ(TextOf("Cointxt"), shown);
+    EXPECT_EQ(TextOf("Coins"), shown) << "the top bar shows through the store's backdrop";
+  }
 }
 
 TEST_F(MainMenuTest, CoinRewardsRaiseTheBalanceAndEveryCoinLabel) {

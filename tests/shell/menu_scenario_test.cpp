@@ -104,4 +104,30 @@ TEST_F(MenuScenarioTest, CoinsFromTheStoreBuyTheSecondCar) {
   EXPECT_EQ(settings["SelectedVehicle"], 1) << settings.dump();
 }
 
+TEST_F(MenuScenarioTest, EscapeOnTheCarMenusFirstScreenGoesBackToTheMainMenu) {
+  std::string script = std::string(kToTheCarMenu) +
+                       "+0.7 click CloseCarOffer\n"
+                       "+0.2 down Escape\n"
+                       "+0.1 up Escape\n"
+                       "0 scene MainMenu\n";
+  ASSERT_EQ(Run(script, 6), 0) << Output();
+  EXPECT_EQ(Summary()["scene"], "MainMenu") << Output();
+}
+
+// A fresh install owns only the first car: looking at the second in the garage and going
+// back must leave the first one to race.
+TEST_F(MenuScenarioTest, LookingAtALockedCarLeavesTheOwnedOneToRace) {
+  std::string script = std::string(kToTheCarMenu) +
+                       "+0.7 click CloseCarOffer\n"
+                       "+0.2 click VehicleSelect\n"
+                       "+0.2 click NextArrow\n"
+                       "+0.2 click Back\n"
+                       "+0.2 click OnClickModeBtn(Career)\n"
+                       "+0.2 click Play\n";
+  ASSERT_EQ(Run(script, 6), 0) << Output();
+  Json settings = DataFile("settings.json");
+  EXPECT_EQ(settings["PlayerVehicle"], "Car_Falcon") << settings.dump();
+  EXPECT_FALSE(settings.contains("SelectedVehicle")) << "nothing was chosen";
+}
+
 }  // namespace

@@ -20,9 +20,14 @@ class UnlockTest : public shell_testing::ShellTest {
   void ExpectEverythingUnlocked() {
     Json saved = SaveJson();
     EXPECT_EQ(saved["Player_Locked"], Json::parse("[false,false,false,false,false,false]"));
-    EXPECT_EQ(saved["Level"], 15);
+    ExpectAllTracks(saved);
     for (const char* flag : {"UnlockTracks", "UnlockCars", "UnlockEverything", "RemoveAds"})
       EXPECT_TRUE(saved[flag]) << flag;
+  }
+  // All sixteen tracks: listed open, and Level covering them (the car menu opens 0..Level-1).
+  static void ExpectAllTracks(const Json& saved) {
+    EXPECT_EQ(saved["Level"], 16);
+    EXPECT_EQ(saved["unlockedLevel"], Json(std::vector<bool>(16, true)));
   }
 };
 
@@ -46,12 +51,30 @@ TEST_F(UnlockTest, StoreHandlersChangeOnlyWhatTheyName) {
   EXPECT_EQ(saved["Level"], 1);
   EXPECT_FALSE(saved["RemoveAds"]);
   store.OnClickUnlockLevels();
-  EXPECT_EQ(SaveJson()["Level"], 15);
+  ExpectAllTracks(SaveJson());
   EXPECT_TRUE(SaveJson()["UnlockTracks"]);
   EXPECT_FALSE(SaveJson()["UnlockEverything"]);
   store.OnClickRemoveAdsBtn();
   EXPECT_TRUE(SaveJson()["RemoveAds"]);
   EXPECT_FALSE(SaveJson()["UnlockEverything"]);
+}
+
+TEST_F(UnlockTest, AllTracksNeverLowersTheCareerLevel) {
+  SaveData::Instance->Level = 20;
+  Unlocks::AllTracks(*SaveData::Instance);
+  EXPECT_EQ(SaveData::Instance->Level, 20);
+}
+
+// A record saved by an older game lists fewer cars and tracks; "all" means all the same.
+TEST_F(UnlockTest, UnlockingAllReachesWhatAnOlderRecordDoesNotList) {
+  SaveData& d = *SaveData::Instance;
+  d.Player_Locked = {false, true};
+  d.unlockedLevel = {true, false, false};
+  d.Level = 1;
+  Unlocks::Everything(d);
+  EXPECT_EQ(d.Player_Locked, std::vector<bool>(6, false));
+  EXPECT_EQ(d.unlockedLevel, std::vector<bool>(16, true));
+  EXPECT_EQ(d.Level, 16);
 }
 
 TEST_F(UnlockTest, AddCoinsShowsTheNewBalance) {
