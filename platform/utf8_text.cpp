@@ -7,13 +7,6 @@ namespace {
 bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 }  // namespace
 
-size_t Length(const std::string& text) {
-  size_t n = 0;
-  for (char c : text)
-    if (!Continues(c)) ++n;
-  return n;
-}
-
 std::string Prefix(const std::string& text, size_t maxCharacters) {
   size_t starts = 0;
   for (size_t i = 0; i < text.size(); ++i) {

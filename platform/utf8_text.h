@@ -7,8 +7,6 @@
 
 namespace engine::Utf8 {
 
-// The number of characters in `text`.
-size_t Length(const std::string& text);
 // The first `maxCharacters` characters of `text` (all of it when it is shorter).
 std::string Prefix(const std::string& text, size_t maxCharacters);
 // Removes the last character (nothing when empty).
