@@ -59,10 +59,10 @@ const TypingCase kTypingCases[] = {
     {"BackspaceTakesOneCharacter", Then(Chars("Zoë"), Then({"\b"}, Chars("e"))), "Zoe"},
 };
 
-class NameFieldWindowTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {
+class GameMenuWindowTest : public WindowTest {
  protected:
-  NameFieldWindowTest() { ResetProcess(); }
-  ~NameFieldWindowTest() override { ResetProcess(); }
+  GameMenuWindowTest() { ResetProcess(); }
+  ~GameMenuWindowTest() override { ResetProcess(); }
   static void ResetProcess() {
     GameManager::ResetForTests();
     SaveData::Instance.reset();
@@ -122,6 +122,9 @@ class NameFieldWindowTest : public WindowTest, public ::testing::WithParamInterf
   }
 };
 
+class NameFieldWindowTest : public GameMenuWindowTest,
+                            public ::testing::WithParamInterface<TypingCase> {};
+
 TEST_P(NameFieldWindowTest, AvatarPanelStoresTheTypedName) {
   const TypingCase& c = GetParam();
   OpenGameScene("MainMenu");
@@ -162,6 +165,30 @@ TEST_P(NameFieldWindowTest, CarMenuSettingsStoreTheTypedName) {
 
 INSTANTIATE_TEST_SUITE_P(Typing, NameFieldWindowTest, ::testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The pointer focused the field, then a controller's confirm ended the edit through the
+// game: what is typed after that goes nowhere, and the name is stored once.
+TEST_F(GameMenuWindowTest, TypingAfterTheGameEndedTheEditChangesNothing) {
+  OpenGameScene("CarMenu");
+  CloseOffers();
+  ClickDrawn("Settings");
+  ClickDrawn("PlayerNameField");
+  int ended = 0;
+  ASSERT_TRUE(Field("PlayerNameField"));
+  Field("PlayerNameField")->onEndEdit.Subscribe([&](const std::string&) { ++ended; });
+  Type(Chars("Bob"));
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  SDL_PushEvent(&e);
+  Step(2);
+  EXPECT_FALSE(Field("PlayerNameField")->focused);
+  EXPECT_EQ(ended, 1);
+  Type(Chars("xy\b"));
+  EXPECT_EQ(Field("PlayerNameField")->text, "Bob");
+  EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Bob");
+  EXPECT_EQ(ended, 1);
+}
 
 }  // namespace
 }  // namespace frontend_test
