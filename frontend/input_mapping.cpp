@@ -6,6 +6,7 @@
 
 #include "frontend/ads_overlay.h"
 #include "frontend/ui_renderer.h"
+#include "platform/utf8_text.h"
 
 namespace frontend {
 
@@ -123,24 +124,36 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
+      SDL_Keycode sym = e.key.keysym.sym;
+      InputField* editing = Editing();
       if (down && e.key.repeat) {
-        if (e.key.keysym.sym == SDLK_BACKSPACE && focused_) Backspace();
+        if (sym == SDLK_BACKSPACE && editing) Backspace(*editing);
         return;
       }
-      if (down && e.key.keysym.sym == SDLK_F11) fullScreenToggled_ = !fullScreenToggled_;
-      if (down && focused_) {
-        if (e.key.keysym.sym == SDLK_BACKSPACE) Backspace();
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-          if (auto* f = focused_.get()) f->EndEdit();
+      if (down && sym == SDLK_F11) fullScreenToggled_ = !fullScreenToggled_;
+      // The field being edited here takes its editing keys: were they queued too, the
+      // game's own text entry would act on them a second time.
+      if (down && editing) {
+        if (sym == SDLK_BACKSPACE) {
+          Backspace(*editing);
+          break;
+        }
+        if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+          editing->EndEdit();
           Unfocus();
+          break;
         }
       }
-      if (auto key = KeyFromSdl(e.key.keysym.sym)) in.QueueKey(*key, down);
+      if (auto key = KeyFromSdl(sym)) in.QueueKey(*key, down);
       break;
     }
     case SDL_TEXTINPUT:
-      in.QueueText(e.text.text);
-      if (focused_) TypeInto(e.text.text);
+      // Typed text goes one way only: into the field being edited here, else to the
+      // engine's text input (which the game's text entry reads).
+      if (InputField* editing = Editing())
+        TypeInto(*editing, e.text.text);
+      else
+        in.QueueText(e.text.text);
       break;
     case SDL_MOUSEMOTION:
       pointer_ = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
@@ -226,8 +239,9 @@ void InputMapper::PointerDown(Engine& engine, Vector2 p) {
     heldVirtual_.push_back(name);
   }
   InputField* field = FieldAt(p);
-  if (field != focused_.get()) {
-    if (auto* old = focused_.get()) old->EndEdit();
+  InputField* editing = Editing();
+  if (field != editing) {
+    if (editing) editing->EndEdit();
     Unfocus();
     if (field) {
       field->focused = true;
@@ -262,20 +276,20 @@ void InputMapper::UpdatePointer(Engine& engine) {
   }
 }
 
-void InputMapper::TypeInto(const std::string& text) {
+InputField* InputMapper::Editing() {
   InputField* f = focused_.get();
-  if (!f) return;
-  f->SetText(f->text + text);
+  if (f && !f->focused) focused_ = nullptr;  // the game ended the edit itself
+  return focused_.get();
 }
 
-void InputMapper::Backspace() {
-  InputField* f = focused_.get();
-  if (!f || f->text.empty()) return;
-  std::string t = f->text;
-  // Drop one whole UTF-8 character.
-  size_t i = t.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
-  f->SetText(t.substr(0, i));
+void InputMapper::TypeInto(InputField& field, const std::string& text) {
+  field.SetText(field.text + text);
+}
+
+void InputMapper::Backspace(InputField& field) {
+  std::string t = field.text;
+  Utf8::PopBack(t);
+  field.SetText(t);
 }
 
 void InputMapper::Unfocus() {

@@ -42,8 +42,10 @@ class InputMapper {
   void PointerDown(engine::Engine& engine, engine::Vector2 canvasPoint);
   // Releases what the pointer held; `click` false when an ad took the release.
   void PointerUp(engine::Engine& engine, engine::Vector2 canvasPoint, bool click);
-  void TypeInto(const std::string& text);
-  void Backspace();
+  // The field the pointer focused, while it still is focused; null otherwise.
+  engine::InputField* Editing();
+  void TypeInto(engine::InputField& field, const std::string& text);
+  void Backspace(engine::InputField& field);
   void Unfocus();
   void ControllerKey(engine::Engine& engine, engine::KeyCode key, bool down);
 

@@ -75,8 +75,13 @@ void SettingsStore::Write() {
   for (auto& [key, v] : values_) {
     std::visit([&](auto&& x) { j[key] = x; }, v);
   }
+  bool replaced = false;
+  std::string text = WriteJson(j, 2, &replaced) + "\n";
+  if (replaced)
+    Debug::LogWarning(
+        "Stored settings hold text that is not valid UTF-8; wrote it with the bad bytes replaced");
   std::string error;
-  if (!Storage::ReplaceFile(file_, j.dump(2) + "\n", &error))
+  if (!Storage::ReplaceFile(file_, text, &error))
     Debug::LogError("Could not write stored settings: " + error);
 }
 

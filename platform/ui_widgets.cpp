@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/utf8_text.h"
 
 namespace engine {
 
@@ -85,9 +86,7 @@ void Slider::SetValue(float v) {
 }
 
 void InputField::SetText(const std::string& t) {
-  std::string next = characterLimit > 0 && static_cast<int>(t.size()) > characterLimit
-                         ? t.substr(0, characterLimit)
-                         : t;
+  std::string next = characterLimit > 0 ? Utf8::Prefix(t, characterLimit) : t;
   if (next == text) return;
   text = next;
   onValueChanged.Raise(text);

@@ -152,7 +152,7 @@ class Slider : public Selectable {
 class InputField : public Selectable {
  public:
   std::string text;
-  int characterLimit = 0;  // 0: no limit
+  int characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
   bool focused = false;

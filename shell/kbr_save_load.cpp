@@ -101,8 +101,13 @@ void Kbr_SaveLoad::SaveProgress() {
   if (Storage::Exists(path) && IsGoodSave(Storage::ReadFile(path)) &&
       !Storage::CopyFile(path, GetBackupPath()))
     Debug::LogWarning("Could not keep " + path + " as " + GetBackupPath());
+  bool replaced = false;
+  std::string text = save_json::Write(record, &replaced);
+  if (replaced)
+    Debug::LogWarning(
+        "Progress holds text that is not valid UTF-8; saved it with the bad bytes replaced");
   std::string error;
-  if (!Storage::ReplaceFile(path, save_json::Write(record), &error))
+  if (!Storage::ReplaceFile(path, text, &error))
     Debug::LogError("Could not save progress to " + path + ": " + error);
 }
 

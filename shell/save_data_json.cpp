@@ -78,7 +78,7 @@ struct Reader {
 
 }  // namespace
 
-std::string Write(const SaveData& r) {
+std::string Write(const SaveData& r, bool* replaced) {
   Json j;
   j["avatarPanelShown"] = r.avatarPanelShown;
   j["avatarIndex"] = r.avatarIndex;
@@ -99,7 +99,7 @@ std::string Write(const SaveData& r) {
   j["VideoAdCount"] = r.VideoAdCount;
   j["Player_Locked"] = Flags(r.Player_Locked);
   j["unlockedLevel"] = Flags(r.unlockedLevel);
-  return j.dump(4);
+  return engine::WriteJson(j, 4, replaced);
 }
 
 bool Read(const std::string& text, SaveData& record, std::string& error) {

@@ -7,8 +7,9 @@
 
 namespace save_json {
 
-// Indented JSON of the sixteen fields in declaration order.
-std::string Write(const SaveData& record);
+// Indented JSON of the sixteen fields in declaration order. A string that is not valid UTF-8
+// is written with U+FFFD in place of its bad bytes, and `replaced` (when given) says so.
+std::string Write(const SaveData& record, bool* replaced = nullptr);
 
 // Overwrites the fields of `record` whose keys are present in `text`; other fields keep their
 // values and unknown keys are ignored. Text that is not a JSON object, or a known key holding

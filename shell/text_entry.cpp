@@ -2,21 +2,9 @@
 
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/utf8_text.h"
 
 using namespace engine;
-
-namespace {
-
-// Drops the last UTF-8 code point.
-void PopCodePoint(std::string& s) {
-  while (!s.empty()) {
-    unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
-}
-
-}  // namespace
 
 void TextEntry::Awake() {
   if (auto* button = GetComponent<Button>()) {
@@ -46,9 +34,8 @@ void TextEntry::Update() {
   const std::string& incoming = Engine::Current().input().textThisFrame();
   for (char c : incoming)
     if (c != '\n' && c != '\r' && c != '\b') text += c;
-  if (Input::GetKeyDown(KeyCode::Backspace)) PopCodePoint(text);
-  if (field->characterLimit > 0 && static_cast<int>(text.size()) > field->characterLimit)
-    text.resize(field->characterLimit);
+  if (Input::GetKeyDown(KeyCode::Backspace)) Utf8::PopBack(text);
+  // The field keeps whole characters within its limit.
   if (text != field->text) field->SetText(text);
   if (Input::GetKeyDown(KeyCode::Return)) Focus(false);
   Mirror();

@@ -67,6 +67,41 @@ TEST_F(StorageTest, DamagedSettingsFileIsKeptAsideNotLost) {
   EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
 }
 
+// Text a writer cannot write as it stands: bytes that are not UTF-8, as a name cut inside a
+// character leaves them. Each bad run is written as one U+FFFD and the rest is kept.
+struct WrittenText {
+  const char* label;
+  std::string bytes;
+  std::string written;
+  bool warned;
+};
+const WrittenText kWrittenTexts[] = {
+    {"Valid", "Zoë Ünal", "Zoë Ünal", false},
+    {"CutAfterALeadByte", "aaa\xC3", "aaa\uFFFD", true},
+    {"CutInsideACjkCharacter", "\xE8\xB5\x9B\xE6\x88", "\xE8\xB5\x9B\uFFFD", true},
+    {"NeverValidByte", "\xFF" "Bob", "\uFFFD" "Bob", true},
+    {"StrayContinuationByte", "Zo\xC3\xAB\x80!", "Zo\xC3\xAB\uFFFD!", true},
+};
+
+constexpr const char* kSettingsNotUtf8 =
+    "Stored settings hold text that is not valid UTF-8; wrote it with the bad bytes replaced";
+
+// The store writes through: a value it cannot write must not stop the write (or the game).
+TEST_F(StorageTest, SettingsHoldingTextThatIsNotUtf8AreWrittenAndReload) {
+  for (const WrittenText& c : kWrittenTexts) {
+    SCOPED_TRACE(c.label);
+    log_.Clear();
+    PlayerPrefs::SetInt("Currency", 250);
+    PlayerPrefs::SetString("PlayerName", c.bytes);
+    EXPECT_EQ(log_.Contains(kSettingsNotUtf8, LogLevel::Warning), c.warned);
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), c.written);
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
+    EXPECT_FALSE(Storage::Exists(dataDir() / "settings.json.corrupt"));
+    PlayerPrefs::DeleteAll();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -281,6 +281,51 @@ TEST_F(SaveFileTest, ResetFromTheMenuStartsAFreshFile) {
   EXPECT_EQ(SaveData::Instance->Level, 1);
 }
 
+// Text the save cannot write as it stands (bytes that are not UTF-8): each bad run is saved
+// as one U+FFFD, and the file still reads back under a hash that holds.
+struct SavedText {
+  const char* label;
+  std::string bytes;
+  std::string saved;
+  bool warned;
+};
+const SavedText kSavedTexts[] = {
+    {"Valid", "Zoë Ünal", "Zoë Ünal", false},
+    {"CutAfterALeadByte", "aaaaaaaaaaaaaaa\xC3", "aaaaaaaaaaaaaaa\uFFFD", true},
+    {"CutInsideACjkCharacter", "\xE8\xB5\x9B\xE6\x88", "\xE8\xB5\x9B\uFFFD", true},
+    {"NeverValidByte", "\xFF" "Bob", "\uFFFD" "Bob", true},
+    {"StrayContinuationByte", "Zo\xC3\xAB\x80!", "Zo\xC3\xAB\uFFFD!", true},
+};
+
+constexpr const char* kSaveNotUtf8 =
+    "Progress holds text that is not valid UTF-8; saved it with the bad bytes replaced";
+
+TEST_F(SaveFileTest, TextThatIsNotUtf8IsSavedReplacedAndReloads) {
+  for (const SavedText& c : kSavedTexts) {
+    SCOPED_TRACE(c.label);
+    RestartGame();
+    Kbr_SaveLoad::DeleteProgress();
+    LoadFresh();
+    log_.Clear();
+    SaveData::Instance->userName = c.bytes;
+    SaveData::Instance->Coins = 1234;  // covered by the hash: a reset would lose it
+    SaveData::Instance->Players = {{c.bytes, false}};
+    Kbr_SaveLoad::SaveProgress();
+    EXPECT_EQ(log_.Contains(kSaveNotUtf8, LogLevel::Warning), c.warned);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(SaveJson()["userName"], c.saved);
+
+    RestartGame();
+    LoadFresh();
+    EXPECT_FALSE(log_.Contains(kModified));
+    EXPECT_FALSE(engine::Storage::Exists(Kbr_SaveLoad::GetCorruptPath()));
+    EXPECT_EQ(SaveData::Instance->userName, c.saved);
+    EXPECT_EQ(SaveData::Instance->Coins, 1234);
+    ASSERT_EQ(SaveData::Instance->Players.size(), 1u);
+    EXPECT_EQ(SaveData::Instance->Players[0].Name, c.saved);
+  }
+}
+
 TEST(SaveDataRecord, HashRecordCarriesOnlyTheSixCoveredFields) {
   SaveData::Instance = std::make_unique<SaveData>();
   SaveData& r = *SaveData::Instance;
