@@ -114,6 +114,47 @@ TEST_F(EndlessSceneTest, HeldOnScreenArrowAndThenAKeyEachChangeLaneAtOnce) {
   Frames(1);
 }
 
+// A rear-end bump pushes the car a lane aside; while it slides out from behind the traffic
+// car it is still pressed against it. However the bodies scrape apart, that is one contact,
+// and one hit.
+TEST_F(EndlessSceneTest, OneBumpCostsOneHit) {
+  struct Approach {
+    const char* traffic;
+    float closing;  // m/s faster than the traffic car
+    float offset;   // metres to the side of it
+  };
+  const Approach approaches[] = {
+      {"Sedan", 5, 0},    {"Sedan", 15, 0.8f}, {"Sedan", 30, -0.8f}, {"Hatch", 10, 0},
+      {"Hatch", 25, 0.6f}, {"Van", 5, -0.6f},  {"Van", 15, 0},       {"Van", 30, 0.8f},
+      {"Truck", 10, 0.8f}, {"Truck", 20, 0},   {"Truck", 30, -0.8f},
+  };
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(std::string(a.traffic) + " closing at " + std::to_string(a.closing) +
+                 " m/s, offset " + std::to_string(a.offset) + " m");
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+    Seconds(1.5);  // the traffic pool exists
+    ASSERT_TRUE(run->player);
+    Zt_TrafficCar* car = nullptr;
+    for (auto& ref : Zt_TrafficPooling::Instance()->_trafficCars)
+      if (ref && ref->name().rfind(a.traffic, 0) == 0) car = ref.get();
+    ASSERT_NE(car, nullptr);
+    car->gameObject().SetActive(true);
+    Frames(1);
+    car->spawnProtection = 1;
+    car->currentLine = 2;
+    const float trafficSpeed = 15;
+    Vector3 p = run->player->transform().position();
+    float reach = 0.5f * (car->bodyCollider->size.z +
+                          run->player->GetComponent<BoxCollider>()->size.z);
+    car->transform().SetPosition({p.x + a.offset, car->defaultPositionY, p.z + reach + 0.3f});
+    car->rigid->SetVelocity({0, 0, trafficSpeed});
+    run->playerRb->SetVelocity({0, 0, trafficSpeed + a.closing});
+    Seconds(1);
+    EXPECT_EQ(run->allowedHits, 2);
+  }
+}
+
 TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
   // The garage's fifth car, painted with the garage's second colour.
   engine().settings().SetInt("SelectedVehicle", 4);
