@@ -241,7 +241,8 @@ void GameplayController::PauseGame() {
 
 void GameplayController::ResumeGame() {
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  // Back to where the player's sound switch has it, not simply on.
+  AudioListener::SetPause(!endless_links::SoundOn());
   currentGameState = GameState::PLAYING;
   if (gamePauseScreen) gamePauseScreen->SetActive(false);
   RecordFigures();
@@ -249,7 +250,7 @@ void GameplayController::ResumeGame() {
 
 void GameplayController::Leave(const std::string& scene) {
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  AudioListener::SetPause(!endless_links::SoundOn());
   currentGameState = GameState::END;
   if (loadingScreen) loadingScreen->SetActive(true);
   RecordFigures();

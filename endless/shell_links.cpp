@@ -36,4 +36,8 @@ void ShowInterstitial() {
   Kbr_AdsManager::ShowInterstitial(0);
 }
 
+bool SoundOn() {
+  return !SaveData::Instance || SaveData::Instance->UseAudio;
+}
+
 }  // namespace endless_links

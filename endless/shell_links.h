@@ -14,5 +14,7 @@ void AddRecordCoins(int coins);
 void SendAnalytics(const std::string& sceneName, const std::string& identifier,
                    const std::string& value);
 void ShowInterstitial();
+// The player's sound switch (on until the progress record says otherwise).
+bool SoundOn();
 
 }  // namespace endless_links

@@ -205,6 +205,30 @@ TEST_F(ControllerTest, RestartAndExitPayNothing) {
   }
 }
 
+// The player's sound switch outlives the pause screen: resuming, restarting or leaving a
+// run brings the sound back only when it was on.
+TEST_F(ControllerTest, LeavingThePauseFollowsTheSoundSwitch) {
+  using Leave = void (GameplayController::*)();
+  const std::pair<const char*, Leave> ways[] = {{"resume", &GameplayController::ResumeGame},
+                                                {"restart", &GameplayController::RestartGame},
+                                                {"exit", &GameplayController::ExitGame}};
+  for (bool soundOn : {false, true})
+    for (const auto& [name, leave] : ways) {
+      SCOPED_TRACE(std::string(name) + (soundOn ? ", sound on" : ", sound off"));
+      if (!GameplayController::Instance())
+        c = &GameObject::Create("Run").AddComponent<GameplayController>();
+      Frames(1);
+      ASSERT_TRUE(SaveData::Instance);
+      SaveData::Instance->UseAudio = soundOn;
+      AudioListener::SetPause(!soundOn);
+      c->PauseGame();
+      EXPECT_TRUE(AudioListener::pause());
+      (c->*leave)();
+      EXPECT_EQ(AudioListener::pause(), !soundOn);
+      Seconds(0.5);
+    }
+}
+
 TEST_F(ControllerTest, CheckpointsArePlacedOneSpacingApart) {
   std::vector<float> placed;
   c->checkpointSpawnOffset = {0, 0, 5};
