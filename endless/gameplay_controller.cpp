@@ -141,9 +141,9 @@ void GameplayController::RefreshDisplay() {
     if (totalDistanceCoveredText)
       totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
   }
-  // The body's forward velocity as physics reports it, labelled as the display always was.
+  // Physics reports metres per second; the label says km/h.
   if (playerRb && playerSpeedText)
-    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z) + " KMPH";
+    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z * 3.6f) + " KMPH";
 }
 
 void GameplayController::RecordFigures() {

@@ -3,6 +3,7 @@
 
 #include "endless/checkpoint.h"
 #include "endless/gameplay_controller.h"
+#include "platform/physics.h"
 #include "platform/analytics.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
@@ -84,6 +85,26 @@ TEST_F(ControllerTest, FreshRunShowsFullTimeNoCoinsAndKeepsTheHitsText) {
   for (const auto& e : engine().GetService<AnalyticsService>().events())
     started += e.name == "endless_mode_started" && e.value == "started";
   EXPECT_EQ(started, 1);
+}
+
+TEST_F(ControllerTest, SpeedShowsKilometresPerHour) {
+  GameObject& car = GameObject::Create("Car");
+  car.tag = "Player";
+  auto& body = car.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  auto& speed = GameObject::Create("Speed").AddComponent<Text>();
+  c->playerSpeedText = &speed;
+  Frames(1);
+  ASSERT_EQ(c->playerRb.get(), &body);
+  struct Case {
+    float metresPerSecond;
+    const char* text;
+  } cases[] = {{25, "90 KMPH"}, {60, "216 KMPH"}, {16.75f, "60.3 KMPH"}, {0, "0 KMPH"}};
+  for (const Case& k : cases) {
+    body.SetVelocity({0, 0, k.metresPerSecond});
+    Frames(1);
+    EXPECT_EQ(speed.text, k.text) << k.metresPerSecond << " m/s";
+  }
 }
 
 TEST_F(ControllerTest, GrantsRefillTheirBars) {
