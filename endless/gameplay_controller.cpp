@@ -67,6 +67,7 @@ void GameplayController::Awake() {
     j["checkpointsTaken"] = figures->checkpointsTaken;
     j["boostersGranted"] = figures->boostersGranted;
     j["magnetsGranted"] = figures->magnetsGranted;
+    j["bestDistance"] = figures->bestDistance;
     return j;
   });
   RecordFigures();
@@ -207,6 +208,8 @@ void GameplayController::FinishRun() {
 
 Routine GameplayController::EndGame() {
   currentGameState = GameState::END;
+  // Before the end screen shows: it reads the best distance.
+  RecordBestDistance();
   if (gameEndScreen) gameEndScreen->SetActive(true);
   endless_links::PayCoins(collectedCoins);
   if (GamePlaySfx) GamePlaySfx->mute = true;
@@ -216,6 +219,18 @@ Routine GameplayController::EndGame() {
   RecordFigures();
   co_await WaitForSeconds(1);
   endless_links::ShowInterstitial();
+}
+
+void GameplayController::RecordBestDistance() {
+  // Where the car is now: the last hit may come between two display refreshes.
+  if (player && spawnPoint)
+    totalDistanceCovered =
+        Vector3::Distance(player->transform().position(), spawnPoint->position());
+  float before = PlayerPrefs::GetFloat(kBestDistanceKey, 0);
+  figures_->newBest = totalDistanceCovered > before;
+  figures_->bestDistance = std::max(before, totalDistanceCovered);
+  if (figures_->newBest) PlayerPrefs::SetFloat(kBestDistanceKey, totalDistanceCovered);
+  RecordFigures();
 }
 
 void GameplayController::PlaceCheckpoint() {

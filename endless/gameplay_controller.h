@@ -28,7 +28,13 @@ struct EndlessRunFigures {
   int checkpointsTaken = 0;
   int boostersGranted = 0;
   int magnetsGranted = 0;
+  // Set when the run ends: the longest finished run so far (this one included).
+  float bestDistance = 0;
+  bool newBest = false;
 };
+
+// The stored setting that keeps the longest distance of a finished run, in metres.
+inline constexpr const char* kBestDistanceKey = "EndlessBestDistance";
 
 class GameplayController : public engine::Behaviour {
  public:
@@ -93,6 +99,7 @@ class GameplayController : public engine::Behaviour {
   // The steps of the last hit after the count: end routine, silence, failure sound, frozen view.
   void FinishRun();
   void PlaceCheckpoint();
+  void RecordBestDistance();
   void RefreshDisplay();
   void RecordFigures();
   void Leave(const std::string& scene);
