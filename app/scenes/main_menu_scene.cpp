@@ -283,7 +283,7 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
 
 void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& overlay = FullPanel(canvas, "HelpScreen", palette::kDim);
-  GameObject& box = Dialog(overlay, {900, 520}, "HOW TO PLAY");
+  GameObject& box = Dialog(overlay, {1040, 660}, "HOW TO PLAY");
   const char* lines[] = {
       "Press PLAY, pick a car in the garage, then a mode.",
       "CAREER: win each track to open the next one.",
@@ -293,10 +293,25 @@ void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
       "Spend coins on cars, tracks, paint and rims.",
   };
   for (int i = 0; i < 6; ++i)
-    Label(box, "Line" + std::to_string(i), lines[i], {0, 140.0f - 55.0f * i}, {840, 50}, 24);
+    Label(box, "Line" + std::to_string(i), lines[i], {0, 215.0f - 42.0f * i}, {980, 44}, 24);
+  // The controls as the window reads them (the same keys work on every screen).
+  Label(box, "ControlsTitle", "CONTROLS", {0, -50}, {600, 44}, 30).bold = true;
+  const std::pair<const char*, const char*> controls[] = {
+      {"KEYBOARD", "Arrows steer  -  Enter confirms  -  Esc: back, pause  -  F11: full screen"},
+      {"MOUSE", "Click the buttons  -  hold the on-screen < > arrows to change lane"},
+      {"GAMEPAD", "D-pad or left stick steer  -  A, Start confirm  -  B, Back: back, pause"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    float y = -95.0f - 40.0f * i;
+    Label(box, std::string("Controls") + controls[i].first, controls[i].first, {-400, y},
+          {180, 40}, 22, TextAnchor::MiddleLeft)
+        .bold = true;
+    Label(box, std::string("Controls") + controls[i].first + "Keys", controls[i].second, {90, y},
+          {800, 40}, 20, TextAnchor::MiddleLeft);
+  }
   Ref<GameObject> panel(overlay);
   MakeButton(
-      box, "CloseHelp", "GOT IT", {0, -210}, {240, 60},
+      box, "CloseHelp", "GOT IT", {0, -270}, {240, 60},
       [panel] {
         if (panel) panel->SetActive(false);
       },

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "menu_fixture.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
@@ -252,6 +254,28 @@ TEST_F(MainMenuTest, PlayOpensTheCarMenuAndReportsTheVisit) {
   EXPECT_EQ(events[0], "main_menu_started");
   EXPECT_EQ(events[1], "main_menu_closed");
   EXPECT_EQ(events[2], "level_selection_started");
+}
+
+// The help names, for each way to play in the window, how to steer, confirm and go back.
+TEST_F(MainMenuTest, HelpListsTheControlsOfEachDevice) {
+  StartAt("MainMenu");
+  Press("ShowHelp");
+  ASSERT_TRUE(Shown("HelpScreen"));
+  struct Device {
+    const char* name;
+    std::vector<const char*> mentions;
+  };
+  const Device devices[] = {{"KEYBOARD", {"Arrows", "Enter", "Esc", "pause", "F11"}},
+                            {"MOUSE", {"Click", "hold", "arrows"}},
+                            {"GAMEPAD", {"D-pad", "stick", "A", "B", "pause"}}};
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.name);
+    std::string caption = std::string("Controls") + d.name;
+    EXPECT_TRUE(Shown(caption));
+    EXPECT_EQ(TextOf(caption), d.name);
+    std::string keys = TextOf(caption + "Keys");
+    for (const char* word : d.mentions) EXPECT_NE(keys.find(word), std::string::npos) << word;
+  }
 }
 
 TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
