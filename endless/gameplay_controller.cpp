@@ -7,6 +7,7 @@
 #include "endless/checkpoint.h"
 #include "endless/player_control.h"
 #include "endless/player_follow_camera.h"
+#include "endless/run_items.h"
 #include "endless/shell_links.h"
 #include "platform/application.h"
 #include "platform/physics.h"
@@ -106,6 +107,7 @@ void GameplayController::Start() {
     player = GameObject::FindWithTag("Player");
     if (player) playerRb = player->GetComponent<Rigidbody>();
   }
+  if (items) items->StartRun(*this);
   RecordFigures();
 }
 
@@ -163,6 +165,7 @@ void GameplayController::UpdateCoins(int coins) {
 }
 
 void GameplayController::AddBoosterLifeTime(float timeInSeconds) {
+  if (items) timeInSeconds *= items->BoosterFactor();
   boosterLifeTime += timeInSeconds;
   maxBoosterLifeTime = boosterLifeTime;
   ++figures_->boostersGranted;
@@ -187,6 +190,7 @@ void GameplayController::AddGameplayTime(float timeInSeconds) {
 }
 
 void GameplayController::ConsumeHit() {
+  if (items && items->AbsorbHit()) return;
   --allowedHits;
   // The run ends at -1; the screen never tells a player they have fewer than none left.
   if (allowedHitsText) allowedHitsText->text = std::to_string(std::max(allowedHits, 0));

@@ -13,6 +13,7 @@
 namespace engine {
 class Rigidbody;
 }
+class RunItems;
 
 enum class GameState : int { PAUSED = 0, PLAYING = 1, END = 2 };
 
@@ -67,6 +68,8 @@ class GameplayController : public engine::Behaviour {
   engine::Ref<engine::AudioSource> GamePlaySfx;
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::Rigidbody> playerRb;
+  // The store's items this run carries (none when not set).
+  engine::Ref<RunItems> items;
   int collectedCoins = 0;
   float GameStayTime = 0;
 

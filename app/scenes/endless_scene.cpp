@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/scenes/pictures.h"
+
 #include "endless/autopilot.h"
 #include "endless/control_source.h"
 #include "endless/environment_regenerator.h"
@@ -15,6 +17,7 @@
 #include "endless/lane_manager.h"
 #include "endless/pause_menu.h"
 #include "endless/player_follow_camera.h"
+#include "endless/run_items.h"
 #include "endless/run_results.h"
 #include "endless/traffic_pooling.h"
 #include "platform/audio.h"
@@ -27,6 +30,7 @@
 #include "platform/run_summary.h"
 #include "platform/ui_widgets.h"
 #include "shell/analytics_bridge.h"
+#include "shell/owned_items.h"
 #include "shell/store_script.h"
 
 using namespace engine;
@@ -138,6 +142,32 @@ void BuildScreens(GameplayController& controller) {
     bolt.raycastTarget = false;
     bolt.gameObject().SetActive(false);
     controller.boltsCollectedIndicators.push_back(&bolt);
+  }
+  // The store's items this run carries, under the bolts.
+  auto& items = controller.gameObject().AddComponent<RunItems>();
+  controller.items = &items;
+  struct ItemPlate {
+    const char* key;
+    const char* caption;
+    Ref<GameObject> RunItems::*icon;
+  };
+  const ItemPlate plates[] = {{OwnedItems::kNitro, "NITRO", &RunItems::nitroIcon},
+                              {OwnedItems::kShield, "SHIELD", &RunItems::shieldIcon},
+                              {OwnedItems::kTurbo, "TURBO", &RunItems::turboIcon}};
+  for (int i = 0; i < 3; ++i) {
+    const ItemPlate& p = plates[i];
+    Image& plate = Panel(hud, std::string(p.caption) + "Icon", {-370 + i * 115.0f, -312},
+                         {108, 36}, topRight, {0, 0, 0, 0.5f});
+    plate.raycastTarget = false;
+    Image& icon = Panel(plate.gameObject(), "Picture", {-34, 0}, {30, 30}, {0.5f, 0.5f},
+                        Color::white());
+    icon.sprite = PictureSprite(std::string("icon-") + p.key, StoreIconPicture(p.key),
+                                kIconPictureSize);
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    Label(plate.gameObject(), "Caption", p.caption, {16, 0}, {72, 36}, {0.5f, 0.5f}, 16);
+    plate.gameObject().SetActive(false);
+    items.*(p.icon) = &plate.gameObject();
   }
   ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight,
               call(&GameplayController::PauseGame));

@@ -13,6 +13,7 @@
 #include "platform/time.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
+#include "shell/owned_items.h"
 #include "shell/rate_us.h"
 #include "shell/save_data.h"
 #include "shell/store_script.h"
@@ -32,9 +33,13 @@ struct StoreItem {
   const char* key;
   int price;
   int amount;
+  bool keptForGood;
 };
-const StoreItem kStoreItems[] = {
-    {"NITRO PACK", "nitro", 300, 3}, {"SHIELD", "shield", 500, 1}, {"TURBO", "turbo", 800, 1}};
+// A nitro pack starts three endless runs with a booster; a shield takes one hit of a run;
+// turbo lengthens every booster for good.
+const StoreItem kStoreItems[] = {{"NITRO PACK", OwnedItems::kNitro, 300, 3, false},
+                                 {"SHIELD", OwnedItems::kShield, 500, 1, false},
+                                 {"TURBO", OwnedItems::kTurbo, 800, 1, true}};
 
 // A centred dialog box on a dimmed overlay; returns the box.
 GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) {
@@ -244,14 +249,16 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
           if (sm) sm->PurchaseVirtualItem(id);
         },
         palette::kGrey);
-    MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kText).preserveAspect = true;
+    MakeImage(b.gameObject(), "Icon", {0, 20}, {44, 44}, palette::kText).preserveAspect = true;
     Label(b.gameObject(), "Name", "", {0, -20}, {115, 30}, 16);
     Label(b.gameObject(), "Price", "", {0, -48}, {115, 30}, 20);
+    // What the player has of it already.
+    Label(b.gameObject(), "Owned", "", {0, 52}, {115, 22}, 14).color = {0.45f, 1, 0.55f, 1};
     manager.VirtualItems.push_back(
         VirtualItem{item.name, item.key, item.price, item.amount,
                     PictureSprite(std::string("icon-") + item.key, StoreIconPicture(item.key),
                                   kIconPictureSize),
-                    Ref<Button>(b)});
+                    Ref<Button>(b), item.keptForGood});
   }
   manager.Coins = Label(box, "StoreCoins", "0", {380, 245}, {200, 50}, 30, TextAnchor::MiddleRight);
 

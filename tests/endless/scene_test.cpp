@@ -57,7 +57,8 @@ class EndlessSceneTest : public testing_support::WorldTest {
     for (const auto& e : engine().GetService<AnalyticsService>().events()) n += e.name == name;
     return n;
   }
-  // Puts an active traffic car at a standstill just ahead of the player, in its lane.
+  // Puts an active traffic car at a standstill just ahead of the player, in its lane (and
+  // keeping to it, rather than steering back to the lane it came from).
   void BlockThePlayer() {
     Vector3 p = run->player->transform().position();
     for (auto& ref : Zt_TrafficPooling::Instance()->_trafficCars) {
@@ -66,6 +67,7 @@ class EndlessSceneTest : public testing_support::WorldTest {
       car->gameObject().SetActive(true);
       car->transform().SetPosition({p.x, car->defaultPositionY, p.z + 7});
       car->rigid->SetVelocity(Vector3::zero());
+      if (LaneManager* lanes = LaneManager::Instance()) car->currentLine = lanes->CurrentLaneIndex();
       return;
     }
   }
@@ -354,6 +356,63 @@ TEST_F(EndlessSceneTest, EndedRunKeepsTheRoadInView) {
   }
   EXPECT_TRUE(underCamera);
   EXPECT_TRUE(ahead);
+}
+
+// What the store sold comes into the run: a nitro charge is a booster from the start, a
+// shield takes the first bump, turbo lengthens every booster; the HUD shows each.
+TEST_F(EndlessSceneTest, StoreItemsCarryIntoTheRun) {
+  auto shown = [](const char* icon) { return GameObject::Find(icon) != nullptr; };
+  auto start = [this](int nitro, int shields, int turbo) {
+    engine().settings().SetInt("nitroOwned", nitro);
+    engine().settings().SetInt("shieldOwned", shields);
+    engine().settings().SetInt("turboOwned", turbo);
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+    Frames(2);
+  };
+
+  // Nothing bought: nothing changes.
+  start(0, 0, 0);
+  EXPECT_FALSE(run->IsBoosterActive());
+  EXPECT_FALSE(shown("NITROIcon") || shown("SHIELDIcon") || shown("TURBOIcon"));
+
+  // Two nitro charges: two runs start boosted, the third does not.
+  for (int left : {1, 0}) {
+    start(left + 1, 0, 0);
+    EXPECT_TRUE(run->IsBoosterActive());
+    EXPECT_NEAR(run->boosterLifeTime, 6, 0.1);
+    EXPECT_TRUE(shown("NITROIcon"));
+    EXPECT_EQ(engine().settings().GetInt("nitroOwned"), left);
+    Seconds(6.5);
+    EXPECT_FALSE(run->IsBoosterActive());
+    EXPECT_FALSE(shown("NITROIcon"));
+  }
+  start(0, 0, 0);
+  EXPECT_FALSE(run->IsBoosterActive());
+
+  // Turbo: the start booster and three bolts' booster last half as long again; kept.
+  start(1, 0, 1);
+  EXPECT_NEAR(run->boosterLifeTime, 9, 0.1);
+  EXPECT_TRUE(shown("TURBOIcon"));
+  Seconds(9.5);
+  run->AddBoosterLifeTime(6);
+  EXPECT_NEAR(run->boosterLifeTime, 9, 0.1);
+  EXPECT_EQ(engine().settings().GetInt("turboOwned"), 1);
+
+  // A shield: the first bump costs nothing and uses it up; the next one counts.
+  start(0, 2, 0);
+  EXPECT_TRUE(shown("SHIELDIcon"));
+  Seconds(2);
+  BlockThePlayer();
+  Seconds(1);
+  EXPECT_EQ(run->allowedHits, 3);
+  EXPECT_EQ(run->allowedHitsText->text, "3");
+  EXPECT_FALSE(shown("SHIELDIcon"));
+  EXPECT_EQ(engine().settings().GetInt("shieldOwned"), 1);
+  BlockThePlayer();
+  Seconds(1);
+  EXPECT_EQ(run->allowedHits, 2);
+  EXPECT_EQ(engine().settings().GetInt("shieldOwned"), 1) << "one shield a run";
 }
 
 TEST_F(EndlessSceneTest, RunningOutOfTimeEndsAndPays) {
