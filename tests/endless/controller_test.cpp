@@ -229,13 +229,11 @@ TEST_F(ControllerTest, RestartAndExitPayNothing) {
 // The player's sound switch outlives the pause screen: resuming, restarting or leaving a
 // run brings the sound back only when it was on.
 TEST_F(ControllerTest, LeavingThePauseFollowsTheSoundSwitch) {
-  using Leave = void (GameplayController::*)();
-  const std::pair<const char*, Leave> ways[] = {{"resume", &GameplayController::ResumeGame},
-                                                {"restart", &GameplayController::RestartGame},
-                                                {"exit", &GameplayController::ExitGame}};
+  enum class Way { Resume, Restart, Exit };
   for (bool soundOn : {false, true})
-    for (const auto& [name, leave] : ways) {
-      SCOPED_TRACE(std::string(name) + (soundOn ? ", sound on" : ", sound off"));
+    for (Way way : {Way::Resume, Way::Restart, Way::Exit}) {
+      SCOPED_TRACE(std::string(way == Way::Resume ? "resume" : way == Way::Restart ? "restart" : "exit") +
+                   (soundOn ? ", sound on" : ", sound off"));
       if (!GameplayController::Instance())
         c = &GameObject::Create("Run").AddComponent<GameplayController>();
       Frames(1);
@@ -244,7 +242,12 @@ TEST_F(ControllerTest, LeavingThePauseFollowsTheSoundSwitch) {
       AudioListener::SetPause(!soundOn);
       c->PauseGame();
       EXPECT_TRUE(AudioListener::pause());
-      (c->*leave)();
+      if (way == Way::Resume)
+        c->ResumeGame();
+      else if (way == Way::Restart)
+        c->RestartGame();
+      else
+        c->ExitGame();
       EXPECT_EQ(AudioListener::pause(), !soundOn);
       Seconds(0.5);
     }
