@@ -156,13 +156,13 @@ void BuildScreens(GameplayController& controller) {
                               {OwnedItems::kTurbo, "TURBO", &RunItems::turboIcon}};
   for (int i = 0; i < 3; ++i) {
     const ItemPlate& p = plates[i];
-    Image& plate = Panel(hud, std::string(p.caption) + "Icon", {-370 + i * 115.0f, -312},
-                         {108, 36}, topRight, {0, 0, 0, 0.5f});
+    Image& plate = Panel(hud, std::string(p.caption) + "Icon", {-370 + i * 115.0f, -312}, {108, 36},
+                         topRight, {0, 0, 0, 0.5f});
     plate.raycastTarget = false;
-    Image& icon = Panel(plate.gameObject(), "Picture", {-34, 0}, {30, 30}, {0.5f, 0.5f},
-                        Color::white());
-    icon.sprite = PictureSprite(std::string("icon-") + p.key, StoreIconPicture(p.key),
-                                kIconPictureSize);
+    Image& icon =
+        Panel(plate.gameObject(), "Picture", {-34, 0}, {30, 30}, {0.5f, 0.5f}, Color::white());
+    icon.sprite =
+        PictureSprite(std::string("icon-") + p.key, StoreIconPicture(p.key), kIconPictureSize);
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     Label(plate.gameObject(), "Caption", p.caption, {16, 0}, {72, 36}, {0.5f, 0.5f}, 16);
@@ -192,8 +192,8 @@ void BuildScreens(GameplayController& controller) {
   // Leaving from the pause screen pays nothing: the player is told before going.
   Image& confirm = Panel(pause.gameObject(), "ExitConfirm", {0, 0},
                          {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f}, {0, 0, 0, 0.6f});
-  Image& box = Panel(confirm.gameObject(), "Box", {0, 0}, {720, 360}, {0.5f, 0.5f},
-                     {0.1f, 0.12f, 0.18f, 1});
+  Image& box =
+      Panel(confirm.gameObject(), "Box", {0, 0}, {720, 360}, {0.5f, 0.5f}, {0.1f, 0.12f, 0.18f, 1});
   Label(box.gameObject(), "Title", "LEAVE THE RUN?", {0, 120}, {660, 70}, {0.5f, 0.5f}, 48);
   menu.exitConfirmText =
       &Label(box.gameObject(), "Message", "", {0, 40}, {680, 50}, {0.5f, 0.5f}, 26);

@@ -310,8 +310,8 @@ void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
   };
   for (int i = 0; i < 3; ++i) {
     float y = -95.0f - 40.0f * i;
-    Label(box, std::string("Controls") + controls[i].first, controls[i].first, {-400, y},
-          {180, 40}, 22, TextAnchor::MiddleLeft)
+    Label(box, std::string("Controls") + controls[i].first, controls[i].first, {-400, y}, {180, 40},
+          22, TextAnchor::MiddleLeft)
         .bold = true;
     Label(box, std::string("Controls") + controls[i].first + "Keys", controls[i].second, {90, y},
           {800, 40}, 20, TextAnchor::MiddleLeft);

@@ -3,8 +3,8 @@
 
 #include "endless/checkpoint.h"
 #include "endless/gameplay_controller.h"
-#include "platform/physics.h"
 #include "platform/analytics.h"
+#include "platform/physics.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
 #include "shell/game_manager.h"
@@ -232,7 +232,9 @@ TEST_F(ControllerTest, LeavingThePauseFollowsTheSoundSwitch) {
   enum class Way { Resume, Restart, Exit };
   for (bool soundOn : {false, true})
     for (Way way : {Way::Resume, Way::Restart, Way::Exit}) {
-      SCOPED_TRACE(std::string(way == Way::Resume ? "resume" : way == Way::Restart ? "restart" : "exit") +
+      SCOPED_TRACE(std::string(way == Way::Resume    ? "resume"
+                               : way == Way::Restart ? "restart"
+                                                     : "exit") +
                    (soundOn ? ", sound on" : ", sound off"));
       if (!GameplayController::Instance())
         c = &GameObject::Create("Run").AddComponent<GameplayController>();

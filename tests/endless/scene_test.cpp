@@ -67,7 +67,8 @@ class EndlessSceneTest : public testing_support::WorldTest {
       car->gameObject().SetActive(true);
       car->transform().SetPosition({p.x, car->defaultPositionY, p.z + 7});
       car->rigid->SetVelocity(Vector3::zero());
-      if (LaneManager* lanes = LaneManager::Instance()) car->currentLine = lanes->CurrentLaneIndex();
+      if (LaneManager* lanes = LaneManager::Instance())
+        car->currentLine = lanes->CurrentLaneIndex();
       return;
     }
   }
@@ -129,9 +130,9 @@ TEST_F(EndlessSceneTest, OneBumpCostsOneHit) {
     float offset;   // metres to the side of it
   };
   const Approach approaches[] = {
-      {"Sedan", 5, 0},    {"Sedan", 15, 0.8f}, {"Sedan", 30, -0.8f}, {"Hatch", 10, 0},
-      {"Hatch", 25, 0.6f}, {"Van", 5, -0.6f},  {"Van", 15, 0},       {"Van", 30, 0.8f},
-      {"Truck", 10, 0.8f}, {"Truck", 20, 0},   {"Truck", 30, -0.8f},
+      {"Sedan", 5, 0},     {"Sedan", 15, 0.8f}, {"Sedan", 30, -0.8f}, {"Hatch", 10, 0},
+      {"Hatch", 25, 0.6f}, {"Van", 5, -0.6f},   {"Van", 15, 0},       {"Van", 30, 0.8f},
+      {"Truck", 10, 0.8f}, {"Truck", 20, 0},    {"Truck", 30, -0.8f},
   };
   for (const Approach& a : approaches) {
     SCOPED_TRACE(std::string(a.traffic) + " closing at " + std::to_string(a.closing) +
@@ -150,8 +151,8 @@ TEST_F(EndlessSceneTest, OneBumpCostsOneHit) {
     car->currentLine = 2;
     const float trafficSpeed = 15;
     Vector3 p = run->player->transform().position();
-    float reach = 0.5f * (car->bodyCollider->size.z +
-                          run->player->GetComponent<BoxCollider>()->size.z);
+    float reach =
+        0.5f * (car->bodyCollider->size.z + run->player->GetComponent<BoxCollider>()->size.z);
     car->transform().SetPosition({p.x + a.offset, car->defaultPositionY, p.z + reach + 0.3f});
     car->rigid->SetVelocity({0, 0, trafficSpeed});
     run->playerRb->SetVelocity({0, 0, trafficSpeed + a.closing});

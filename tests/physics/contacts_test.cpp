@@ -144,7 +144,8 @@ TEST_F(PhysicsContacts, PressedAndSlidingIsOneContact) {
     if (k.movable) {
       Rigidbody& block = Body("Block", {0, 0.65f, 4.4f}, blockSize, 1500);
       block.drag = 1;
-      block.constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+      block.constraints =
+          RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
     } else {
       Box("Block", {0, 0.65f, 4.4f}, blockSize);
     }
