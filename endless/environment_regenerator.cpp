@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics.h"
+#include "platform/render.h"
 
 using namespace engine;
 
@@ -12,6 +13,11 @@ void EnvironmentRegenerator::Regenerate() {
   std::sort(patches.begin(), patches.end(), [](const Ref<Transform>& a, const Ref<Transform>& b) {
     return a->position().z < b->position().z;
   });
+  // The road is never pulled from under the camera. While it follows the car the rearmost
+  // patch lies far behind it; once the camera stays where a run ended, the road it shows
+  // stays too instead of leaving it looking at fog.
+  if (Camera* camera = Camera::main())
+    if (patches[0]->position().z + patchLengthZ > camera->transform().position().z) return;
   patches[0]->SetPosition(FindNextPatchPosition());
   ++regenerations_;
 }

@@ -1,5 +1,5 @@
 // The road treadmill: when the car leaves a patch's end trigger, the rearmost patch moves to
-// just beyond the frontmost one.
+// just beyond the frontmost one, unless the camera still stands on it.
 #pragma once
 
 #include <vector>

@@ -7,6 +7,7 @@
 #include "endless/checkpoint.h"
 #include "endless/player_control.h"
 #include "endless/player_follow_camera.h"
+#include "endless/run_items.h"
 #include "endless/shell_links.h"
 #include "platform/application.h"
 #include "platform/physics.h"
@@ -67,6 +68,7 @@ void GameplayController::Awake() {
     j["checkpointsTaken"] = figures->checkpointsTaken;
     j["boostersGranted"] = figures->boostersGranted;
     j["magnetsGranted"] = figures->magnetsGranted;
+    j["bestDistance"] = figures->bestDistance;
     return j;
   });
   RecordFigures();
@@ -105,6 +107,7 @@ void GameplayController::Start() {
     player = GameObject::FindWithTag("Player");
     if (player) playerRb = player->GetComponent<Rigidbody>();
   }
+  if (items) items->StartRun(*this);
   RecordFigures();
 }
 
@@ -141,9 +144,9 @@ void GameplayController::RefreshDisplay() {
     if (totalDistanceCoveredText)
       totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
   }
-  // The body's forward velocity as physics reports it, labelled as the display always was.
+  // Physics reports metres per second; the label says km/h.
   if (playerRb && playerSpeedText)
-    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z) + " KMPH";
+    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z * 3.6f) + " KMPH";
 }
 
 void GameplayController::RecordFigures() {
@@ -162,6 +165,7 @@ void GameplayController::UpdateCoins(int coins) {
 }
 
 void GameplayController::AddBoosterLifeTime(float timeInSeconds) {
+  if (items) timeInSeconds *= items->BoosterFactor();
   boosterLifeTime += timeInSeconds;
   maxBoosterLifeTime = boosterLifeTime;
   ++figures_->boostersGranted;
@@ -186,6 +190,7 @@ void GameplayController::AddGameplayTime(float timeInSeconds) {
 }
 
 void GameplayController::ConsumeHit() {
+  if (items && items->AbsorbHit()) return;
   --allowedHits;
   // The run ends at -1; the screen never tells a player they have fewer than none left.
   if (allowedHitsText) allowedHitsText->text = std::to_string(std::max(allowedHits, 0));
@@ -207,6 +212,8 @@ void GameplayController::FinishRun() {
 
 Routine GameplayController::EndGame() {
   currentGameState = GameState::END;
+  // Before the end screen shows: it reads the best distance.
+  RecordBestDistance();
   if (gameEndScreen) gameEndScreen->SetActive(true);
   endless_links::PayCoins(collectedCoins);
   if (GamePlaySfx) GamePlaySfx->mute = true;
@@ -216,6 +223,18 @@ Routine GameplayController::EndGame() {
   RecordFigures();
   co_await WaitForSeconds(1);
   endless_links::ShowInterstitial();
+}
+
+void GameplayController::RecordBestDistance() {
+  // Where the car is now: the last hit may come between two display refreshes.
+  if (player && spawnPoint)
+    totalDistanceCovered =
+        Vector3::Distance(player->transform().position(), spawnPoint->position());
+  float before = PlayerPrefs::GetFloat(kBestDistanceKey, 0);
+  figures_->newBest = totalDistanceCovered > before;
+  figures_->bestDistance = std::max(before, totalDistanceCovered);
+  if (figures_->newBest) PlayerPrefs::SetFloat(kBestDistanceKey, totalDistanceCovered);
+  RecordFigures();
 }
 
 void GameplayController::PlaceCheckpoint() {
@@ -241,7 +260,8 @@ void GameplayController::PauseGame() {
 
 void GameplayController::ResumeGame() {
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  // Back to where the player's sound switch has it, not simply on.
+  AudioListener::SetPause(!endless_links::SoundOn());
   currentGameState = GameState::PLAYING;
   if (gamePauseScreen) gamePauseScreen->SetActive(false);
   RecordFigures();
@@ -249,7 +269,7 @@ void GameplayController::ResumeGame() {
 
 void GameplayController::Leave(const std::string& scene) {
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  AudioListener::SetPause(!endless_links::SoundOn());
   currentGameState = GameState::END;
   if (loadingScreen) loadingScreen->SetActive(true);
   RecordFigures();

@@ -13,6 +13,7 @@
 namespace engine {
 class Rigidbody;
 }
+class RunItems;
 
 enum class GameState : int { PAUSED = 0, PLAYING = 1, END = 2 };
 
@@ -28,7 +29,13 @@ struct EndlessRunFigures {
   int checkpointsTaken = 0;
   int boostersGranted = 0;
   int magnetsGranted = 0;
+  // Set when the run ends: the longest finished run so far (this one included).
+  float bestDistance = 0;
+  bool newBest = false;
 };
+
+// The stored setting that keeps the longest distance of a finished run, in metres.
+inline constexpr const char* kBestDistanceKey = "EndlessBestDistance";
 
 class GameplayController : public engine::Behaviour {
  public:
@@ -61,6 +68,8 @@ class GameplayController : public engine::Behaviour {
   engine::Ref<engine::AudioSource> GamePlaySfx;
   engine::Ref<engine::GameObject> player;
   engine::Ref<engine::Rigidbody> playerRb;
+  // The store's items this run carries (none when not set).
+  engine::Ref<RunItems> items;
   int collectedCoins = 0;
   float GameStayTime = 0;
 
@@ -93,6 +102,7 @@ class GameplayController : public engine::Behaviour {
   // The steps of the last hit after the count: end routine, silence, failure sound, frozen view.
   void FinishRun();
   void PlaceCheckpoint();
+  void RecordBestDistance();
   void RefreshDisplay();
   void RecordFigures();
   void Leave(const std::string& scene);

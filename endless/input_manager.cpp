@@ -49,8 +49,7 @@ bool InputManager::Command(const Edges& e, float deltaTime) {
 void InputManager::Sample(Edges leftEdges, Edges rightEdges, float deltaTime) {
   left_ = Command(leftEdges, deltaTime);
   right_ = Command(rightEdges, deltaTime);
-  if (!leftEdges.held && !rightEdges.held) {
-    right_ = false;
-    inputCheckDelay = nextInputCheckDelay;
-  }
+  // Nothing held: the countdown starts afresh. The commands stay as sampled, so a tap that
+  // went down and up within this frame moves the car whichever way it points.
+  if (!leftEdges.held && !rightEdges.held) inputCheckDelay = nextInputCheckDelay;
 }

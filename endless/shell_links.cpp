@@ -7,6 +7,7 @@
 #include "shell/game_manager.h"
 #include "shell/kbr_ads_manager.h"
 #include "shell/kbr_save_load.h"
+#include "shell/owned_items.h"
 #include "shell/save_data.h"
 
 namespace endless_links {
@@ -34,6 +35,26 @@ void SendAnalytics(const std::string& sceneName, const std::string& identifier,
 
 void ShowInterstitial() {
   Kbr_AdsManager::ShowInterstitial(0);
+}
+
+bool SoundOn() {
+  return !SaveData::Instance || SaveData::Instance->UseAudio;
+}
+
+bool UseNitro() {
+  return OwnedItems::Use(OwnedItems::kNitro);
+}
+
+bool OwnsShield() {
+  return OwnedItems::Count(OwnedItems::kShield) > 0;
+}
+
+void UseShield() {
+  OwnedItems::Use(OwnedItems::kShield);
+}
+
+bool OwnsTurbo() {
+  return OwnedItems::Count(OwnedItems::kTurbo) > 0;
 }
 
 }  // namespace endless_links

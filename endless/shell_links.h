@@ -14,5 +14,12 @@ void AddRecordCoins(int coins);
 void SendAnalytics(const std::string& sceneName, const std::string& identifier,
                    const std::string& value);
 void ShowInterstitial();
+// The player's sound switch (on until the progress record says otherwise).
+bool SoundOn();
+// The store's items the player owns (OwnedItems): nitro charges and shields are used up.
+bool UseNitro();
+bool OwnsShield();
+void UseShield();
+bool OwnsTurbo();
 
 }  // namespace endless_links

@@ -12,8 +12,11 @@ using namespace physics_detail;
 
 namespace {
 
-// Points up to this far apart still count as touching, as contact offsets do.
+// Points up to this far apart count as a new contact, as contact offsets do.
 constexpr float kContactOffset = 0.01f;
+// Two colliders already touching stay in contact until they are this far apart: more than
+// bodies pressed together drift apart in a step, less than a car opens when it leaves.
+constexpr float kContactBreak = 0.1f;
 
 enum class Phase { Enter, Stay, Exit };
 
@@ -87,7 +90,9 @@ const std::vector<Ref<Behaviour>>& PhysicsWorld::ReceiversOf(Collider& c) {
 }
 
 void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
-  contacts_.clear();
+  // Points up to the break distance are read; only pairs already touching use the far ones.
+  std::vector<ContactRec>& found = foundContacts_;
+  found.clear();
   int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -97,7 +102,7 @@ void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
     const btCollisionObject* o1 = m->getBody1();
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() > kContactOffset) continue;
+      if (p.getDistance() > kContactBreak) continue;
       ColliderRecord* c0 = ColliderOf(o0, p.m_index0);
       ColliderRecord* c1 = ColliderOf(o1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
@@ -114,30 +119,94 @@ void PhysicsWorld::GatherContacts(std::vector<PairRec>& out) {
         rec.a = c1->serial, rec.b = c0->serial, rec.ca = c1->collider, rec.cb = c0->collider;
         rec.normal = -n0;
       }
-      contacts_.push_back(rec);
+      found.push_back(rec);
     }
   }
   // By pair, keeping Bullet's order of the points within a pair.
-  for (size_t i = 0; i < contacts_.size(); ++i) contacts_[i].order = static_cast<int>(i);
-  std::sort(contacts_.begin(), contacts_.end(), [](const ContactRec& x, const ContactRec& y) {
+  for (size_t i = 0; i < found.size(); ++i) found[i].order = static_cast<int>(i);
+  std::sort(found.begin(), found.end(), [](const ContactRec& x, const ContactRec& y) {
     if (x.a != y.a) return x.a < y.a;
     if (x.b != y.b) return x.b < y.b;
     return x.order < y.order;
   });
-  for (size_t i = 0; i < contacts_.size();) {
+  auto wasTouching = [this](uint64_t a, uint64_t b) {
+    PairRec key;
+    key.a = a;
+    key.b = b;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, Before);
+    return it != pairs_.end() && it->a == a && it->b == b && !it->trigger;
+  };
+  contacts_.clear();
+  for (size_t i = 0; i < found.size();) {
     size_t j = i;
-    while (j < contacts_.size() && contacts_[j].a == contacts_[i].a &&
-           contacts_[j].b == contacts_[i].b)
+    bool near = false;
+    while (j < found.size() && found[j].a == found[i].a && found[j].b == found[i].b) {
+      near = near || found[j].separation <= kContactOffset;
       ++j;
-    PairRec pair;
-    pair.a = contacts_[i].a;
-    pair.b = contacts_[i].b;
-    pair.ca = contacts_[i].ca;
-    pair.cb = contacts_[i].cb;
-    pair.first = static_cast<int>(i);
-    pair.count = static_cast<int>(j - i);
-    out.push_back(pair);
+    }
+    bool touching = wasTouching(found[i].a, found[i].b);
+    if (near || touching) {
+      PairRec pair;
+      pair.a = found[i].a;
+      pair.b = found[i].b;
+      pair.ca = found[i].ca;
+      pair.cb = found[i].cb;
+      pair.first = static_cast<int>(contacts_.size());
+      for (size_t k = i; k < j; ++k)
+        if (touching || found[k].separation <= kContactOffset) contacts_.push_back(found[k]);
+      pair.count = static_cast<int>(contacts_.size()) - pair.first;
+      out.push_back(pair);
+    }
     i = j;
+  }
+  HoldSeparatingPairs(out);
+}
+
+// Bullet reads its points before the step moves the bodies, and drops them once a body has
+// slid a little along the other: two bodies pressed together and sliding can show no point
+// for a step while they still touch. A pair that touched keeps touching until its boxes are
+// more than the break distance apart, so one bump stays one contact.
+void PhysicsWorld::HoldSeparatingPairs(std::vector<PairRec>& out) {
+  size_t gathered = out.size();
+  std::sort(out.begin(), out.end(), Before);
+  bool boxesReady = false;
+  for (const PairRec& was : pairs_) {
+    if (was.trigger) continue;
+    if (std::binary_search(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(gathered), was,
+                           Before))
+      continue;
+    ColliderRecord* ra = was.ca ? was.ca->record_ : nullptr;
+    ColliderRecord* rb = was.cb ? was.cb->record_ : nullptr;
+    if (!ra || !rb || ra->trigger || rb->trigger) continue;
+    auto inWorld = [](const ColliderRecord& r) {
+      return r.body ? r.body->inWorld : r.object != nullptr;
+    };
+    if (!inWorld(*ra) || !inWorld(*rb) || (ra->body && ra->body == rb->body)) continue;
+    if (!settings_.LayersCollide(ra->layer, rb->layer) ||
+        settings_.PairIgnored(ra->collider->instanceId(), rb->collider->instanceId()))
+      continue;
+    if (!boxesReady) {
+      UpdateBoxes();
+      boxesReady = true;
+    }
+    Vector3 axis;  // from a towards b
+    float gap = ObbGap(ra->box, rb->box, &axis);
+    if (gap > kContactBreak) continue;
+    ContactRec rec;
+    rec.a = was.a;
+    rec.b = was.b;
+    rec.ca = was.ca;
+    rec.cb = was.cb;
+    Vector3 onB = rb->box.ClosestPoint(ra->box.center);
+    Vector3 onA = ra->box.ClosestPoint(onB);
+    rec.point = (onA + onB) * 0.5f;
+    rec.normal = -axis;
+    rec.separation = gap;
+    PairRec pair = was;
+    pair.first = static_cast<int>(contacts_.size());
+    pair.count = 1;
+    contacts_.push_back(rec);
+    out.push_back(pair);
   }
 }
 

@@ -128,4 +128,37 @@ bool ObbOverlap(const Obb& a, const Obb& b) {
   return true;
 }
 
+float ObbGap(const Obb& a, const Obb& b, Vector3* axisFromA) {
+  Vector3 d = b.center - a.center;
+  float gap = -Mathf::Infinity;
+  Vector3 best = a.axis[0];
+  // One candidate axis: the distance between the two boxes' extents along it.
+  auto consider = [&](Vector3 axis) {
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += a.half[i] * std::fabs(Vector3::Dot(a.axis[i], axis));
+      rb += b.half[i] * std::fabs(Vector3::Dot(b.axis[i], axis));
+    }
+    float along = Vector3::Dot(d, axis);
+    float g = std::fabs(along) - ra - rb;
+    if (g > gap) {
+      gap = g;
+      best = along < 0 ? -axis : axis;
+    }
+  };
+  for (int i = 0; i < 3; ++i) {
+    consider(a.axis[i]);
+    consider(b.axis[i]);
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      Vector3 axis = Vector3::Cross(a.axis[i], b.axis[j]);
+      float length = axis.magnitude();
+      // Near-parallel edges: the face axes already cover them.
+      if (length > 1e-3f) consider(axis / length);
+    }
+  if (axisFromA) *axisFromA = best;
+  return gap;
+}
+
 }  // namespace engine::physics_detail

@@ -38,6 +38,10 @@ bool RayObb(const Obb& box, Vector3 origin, Vector3 unitDirection, float maxDist
 
 // Separating-axis test of two boxes (touching counts as overlapping).
 bool ObbOverlap(const Obb& a, const Obb& b);
+// How far apart two boxes are along the separating axis that parts them most (metres): 0 or
+// less when they touch or overlap. Never more than the true distance between them. The
+// axis, when asked for, is that separating axis pointing from a towards b.
+float ObbGap(const Obb& a, const Obb& b, Vector3* axisFromA = nullptr);
 
 }  // namespace physics_detail
 }  // namespace engine

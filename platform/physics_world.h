@@ -88,6 +88,7 @@ class PhysicsWorld : public Service {
   void RefreshFilters();
   void UpdateBoxes();
   void GatherContacts(std::vector<physics_detail::PairRec>& out);
+  void HoldSeparatingPairs(std::vector<physics_detail::PairRec>& out);
   void GatherTriggers(std::vector<physics_detail::PairRec>& out);
   void Dispatch(std::vector<physics_detail::PairRec>& current);
   void DropPairsOf(uint64_t serial);
@@ -114,6 +115,7 @@ class PhysicsWorld : public Service {
   std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;         // by serial
   std::vector<physics_detail::PairRec> pairs_;        // touching last step, sorted
   std::vector<physics_detail::ContactRec> contacts_;  // this step's points
+  std::vector<physics_detail::ContactRec> foundContacts_;  // Bullet's points, before pairing
   int pendingResolve_ = 0;
   std::vector<Ref<Behaviour>> spareReceivers_;
   std::vector<physics_detail::ColliderRecord*> sweep_, openTriggers_, openSolids_;

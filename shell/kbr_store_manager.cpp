@@ -6,6 +6,7 @@
 #include "shell/helper.h"
 #include "shell/kbr_save_load.h"
 #include "shell/menu_manager.h"
+#include "shell/owned_items.h"
 #include "shell/save_data.h"
 
 using namespace engine;
@@ -21,6 +22,7 @@ void Kbr_StoreManager::Start() {
     if (GameObject* icon = Helper::FindChild(button, "Icon"))
       if (auto* image = icon->GetComponent<Image>()) image->sprite = item.Icon;
   }
+  UpdateOwned();
 }
 
 void Kbr_StoreManager::LateUpdate() {
@@ -29,11 +31,26 @@ void Kbr_StoreManager::LateUpdate() {
 
 void Kbr_StoreManager::PurchaseVirtualItem(int id) {
   if (id < 0 || id >= static_cast<int>(VirtualItems.size())) return;
-  int price = VirtualItems[id].Price;
-  if (!CoinsCheck(price)) return;
-  CurrencyStore::Deduct(price);
+  const VirtualItem& item = VirtualItems[id];
+  if (item.KeptForGood && OwnedItems::Count(item.ItemKey) > 0) return;
+  if (!CoinsCheck(item.Price)) return;
+  CurrencyStore::Deduct(item.Price);
+  OwnedItems::Add(item.ItemKey, item.AmountToGive);
   Kbr_SaveLoad::SaveProgress();
   UpdateCoins();
+  UpdateOwned();
+}
+
+void Kbr_StoreManager::UpdateOwned() {
+  for (VirtualItem& item : VirtualItems) {
+    if (!item.ItemButton) continue;
+    int owned = OwnedItems::Count(item.ItemKey);
+    bool kept = item.KeptForGood && owned > 0;
+    if (GameObject* label = Helper::FindChild(item.ItemButton->gameObject(), "Owned"))
+      if (auto* text = label->GetComponent<Text>())
+        text->text = kept ? "OWNED" : owned > 0 ? "OWNED: " + std::to_string(owned) : "";
+    item.ItemButton->interactable = !kept;
+  }
 }
 
 bool Kbr_StoreManager::CoinsCheck(int amount) const {

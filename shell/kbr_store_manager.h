@@ -9,11 +9,13 @@
 
 struct VirtualItem {
   std::string Name;
-  std::string ItemKey;
+  std::string ItemKey;  // what it gives (OwnedItems)
   int Price = 0;
-  int AmountToGive = 0;  // granted by nothing yet
+  int AmountToGive = 0;  // added to what the player owns of ItemKey
   engine::SpriteRef Icon;
   engine::Ref<engine::Button> ItemButton;
+  // An upgrade: bought once and kept, offered no more once owned.
+  bool KeptForGood = false;
 };
 
 class Kbr_StoreManager : public engine::Behaviour {
@@ -24,8 +26,11 @@ class Kbr_StoreManager : public engine::Behaviour {
   void Start() override;
   void LateUpdate() override;
 
-  // Takes the item's price when the balance covers it; otherwise nothing.
+  // When the balance covers the price: takes it and gives the item's amount. An upgrade
+  // already owned is not sold again.
   void PurchaseVirtualItem(int id);
+  // Each item button's "Owned" label: how many the player has, or "OWNED" for an upgrade.
+  void UpdateOwned();
   bool CoinsCheck(int amount) const;
   void UpdateCoins();
   void CloseStore();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/scenes/pictures.h"
+
 #include "endless/autopilot.h"
 #include "endless/control_source.h"
 #include "endless/environment_regenerator.h"
@@ -13,7 +15,10 @@
 #include "endless/gameplay_controller.h"
 #include "endless/input_manager.h"
 #include "endless/lane_manager.h"
+#include "endless/pause_menu.h"
 #include "endless/player_follow_camera.h"
+#include "endless/run_items.h"
+#include "endless/run_results.h"
 #include "endless/traffic_pooling.h"
 #include "platform/audio.h"
 #include "platform/camera_shake.h"
@@ -25,6 +30,7 @@
 #include "platform/run_summary.h"
 #include "platform/ui_widgets.h"
 #include "shell/analytics_bridge.h"
+#include "shell/owned_items.h"
 #include "shell/store_script.h"
 
 using namespace engine;
@@ -137,6 +143,32 @@ void BuildScreens(GameplayController& controller) {
     bolt.gameObject().SetActive(false);
     controller.boltsCollectedIndicators.push_back(&bolt);
   }
+  // The store's items this run carries, under the bolts.
+  auto& items = controller.gameObject().AddComponent<RunItems>();
+  controller.items = &items;
+  struct ItemPlate {
+    const char* key;
+    const char* caption;
+    Ref<GameObject> RunItems::*icon;
+  };
+  const ItemPlate plates[] = {{OwnedItems::kNitro, "NITRO", &RunItems::nitroIcon},
+                              {OwnedItems::kShield, "SHIELD", &RunItems::shieldIcon},
+                              {OwnedItems::kTurbo, "TURBO", &RunItems::turboIcon}};
+  for (int i = 0; i < 3; ++i) {
+    const ItemPlate& p = plates[i];
+    Image& plate = Panel(hud, std::string(p.caption) + "Icon", {-370 + i * 115.0f, -312}, {108, 36},
+                         topRight, {0, 0, 0, 0.5f});
+    plate.raycastTarget = false;
+    Image& icon =
+        Panel(plate.gameObject(), "Picture", {-34, 0}, {30, 30}, {0.5f, 0.5f}, Color::white());
+    icon.sprite =
+        PictureSprite(std::string("icon-") + p.key, StoreIconPicture(p.key), kIconPictureSize);
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    Label(plate.gameObject(), "Caption", p.caption, {16, 0}, {72, 36}, {0.5f, 0.5f}, 16);
+    plate.gameObject().SetActive(false);
+    items.*(p.icon) = &plate.gameObject();
+  }
   ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight,
               call(&GameplayController::PauseGame));
   // Touch lane controls: they raise the virtual buttons the input manager reads.
@@ -146,27 +178,67 @@ void BuildScreens(GameplayController& controller) {
   // Pause screen.
   Image& pause = Panel(canvasObject, "PauseScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
                        {0.5f, 0.5f}, {0, 0, 0, 0.7f});
+  auto& menu = canvasObject.AddComponent<PauseMenu>();
+  Ref<PauseMenu> pauseMenu(menu);
   Label(pause.gameObject(), "Title", "PAUSED", {0, 180}, {600, 80}, {0.5f, 0.5f}, 64);
   ButtonNamed(pause.gameObject(), "ResumeGame", "RESUME", {0, 40}, {320, 80}, {0.5f, 0.5f},
               call(&GameplayController::ResumeGame));
   ButtonNamed(pause.gameObject(), "RestartGame", "RESTART", {0, -60}, {320, 80}, {0.5f, 0.5f},
               call(&GameplayController::RestartGame));
-  ButtonNamed(pause.gameObject(), "ExitGame", "EXIT", {0, -160}, {320, 80}, {0.5f, 0.5f},
-              call(&GameplayController::ExitGame));
+  ButtonNamed(pause.gameObject(), "AskExit", "EXIT", {0, -160}, {320, 80}, {0.5f, 0.5f},
+              [pauseMenu] {
+                if (pauseMenu) pauseMenu->AskExit();
+              });
+  // Leaving from the pause screen pays nothing: the player is told before going.
+  Image& confirm = Panel(pause.gameObject(), "ExitConfirm", {0, 0},
+                         {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f}, {0, 0, 0, 0.6f});
+  Image& box =
+      Panel(confirm.gameObject(), "Box", {0, 0}, {720, 360}, {0.5f, 0.5f}, {0.1f, 0.12f, 0.18f, 1});
+  Label(box.gameObject(), "Title", "LEAVE THE RUN?", {0, 120}, {660, 70}, {0.5f, 0.5f}, 48);
+  menu.exitConfirmText =
+      &Label(box.gameObject(), "Message", "", {0, 40}, {680, 50}, {0.5f, 0.5f}, 26);
+  Button& leave = ButtonNamed(box.gameObject(), "ExitGame", "LEAVE", {-150, -90}, {240, 80},
+                              {0.5f, 0.5f}, call(&GameplayController::ExitGame));
+  leave.GetComponent<Image>()->color = {0.8f, 0.2f, 0.2f, 1};
+  ButtonNamed(box.gameObject(), "CancelExit", "STAY", {150, -90}, {240, 80}, {0.5f, 0.5f},
+              [pauseMenu] {
+                if (pauseMenu) pauseMenu->CancelExit();
+              });
+  confirm.gameObject().SetActive(false);
+  menu.exitConfirm = &confirm.gameObject();
   pause.gameObject().SetActive(false);
   controller.gamePauseScreen = &pause.gameObject();
 
-  // End-of-run screen.
+  // End-of-run screen, over the road where the run ended.
   Image& end = Panel(canvasObject, "GameEndScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
-                     {0.5f, 0.5f}, {0.05f, 0.05f, 0.1f, 0.8f});
-  Label(end.gameObject(), "Title", "RUN OVER", {0, 180}, {700, 90}, {0.5f, 0.5f}, 72);
-  ButtonNamed(end.gameObject(), "RestartGame", "PLAY AGAIN", {0, -20}, {360, 80}, {0.5f, 0.5f},
+                     {0.5f, 0.5f}, {0.05f, 0.05f, 0.1f, 0.45f});
+  Label(end.gameObject(), "Title", "RUN OVER", {0, 215}, {700, 80}, {0.5f, 0.5f}, 64);
+  // A darker plate behind the figures keeps them legible over any scenery.
+  Panel(end.gameObject(), "ResultsPlate", {0, 57}, {820, 190}, {0.5f, 0.5f}, {0, 0, 0, 0.5f})
+      .raycastTarget = false;
+  auto& results = end.gameObject().AddComponent<RunResults>();
+  results.hud = &hud;
+  auto row = [&end](const std::string& name, const std::string& caption, float y) {
+    Label(end.gameObject(), name + "Caption", caption, {-160, y}, {300, 40}, {0.5f, 0.5f}, 28,
+          TextAnchor::MiddleRight);
+    return &Label(end.gameObject(), name + "Text", "", {160, y}, {300, 40}, {0.5f, 0.5f}, 30,
+                  TextAnchor::MiddleLeft);
+  };
+  results.distanceText = row("ResultDistance", "DISTANCE", 120);
+  results.coinsText = row("ResultCoins", "COINS COLLECTED", 78);
+  results.checkpointsText = row("ResultCheckpoints", "CHECKPOINTS", 36);
+  results.bestText = row("ResultBest", "BEST DISTANCE", -6);
+  Text& newBest =
+      Label(end.gameObject(), "NewBest", "NEW BEST!", {300, -6}, {200, 40}, {0.5f, 0.5f}, 26);
+  newBest.color = {1, 0.8f, 0.2f, 1};
+  results.newBestMarker = &newBest.gameObject();
+  ButtonNamed(end.gameObject(), "RestartGame", "PLAY AGAIN", {0, -80}, {360, 76}, {0.5f, 0.5f},
               call(&GameplayController::RestartGame));
-  ButtonNamed(end.gameObject(), "ExitGame", "MAIN MENU", {0, -120}, {360, 80}, {0.5f, 0.5f},
+  ButtonNamed(end.gameObject(), "ExitGame", "MAIN MENU", {0, -168}, {360, 76}, {0.5f, 0.5f},
               call(&GameplayController::ExitGame));
   // The store's offer, at the moment a player has just lost a run; taken once.
   Ref<EndlessUnlockController> unlock(end.gameObject().AddComponent<EndlessUnlockController>());
-  Button& offer = ButtonNamed(end.gameObject(), "UnlockAllContent", "UNLOCK EVERYTHING", {0, -240},
+  Button& offer = ButtonNamed(end.gameObject(), "UnlockAllContent", "UNLOCK EVERYTHING", {0, -262},
                               {460, 70}, {0.5f, 0.5f}, [unlock] {
                                 if (!unlock) return;
                                 unlock->UnlockAllContent();

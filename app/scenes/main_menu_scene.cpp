@@ -13,6 +13,7 @@
 #include "platform/time.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
+#include "shell/owned_items.h"
 #include "shell/rate_us.h"
 #include "shell/save_data.h"
 #include "shell/store_script.h"
@@ -32,9 +33,13 @@ struct StoreItem {
   const char* key;
   int price;
   int amount;
+  bool keptForGood;
 };
-const StoreItem kStoreItems[] = {
-    {"NITRO PACK", "nitro", 300, 3}, {"SHIELD", "shield", 500, 1}, {"TURBO", "turbo", 800, 1}};
+// A nitro pack starts three endless runs with a booster; a shield takes one hit of a run;
+// turbo lengthens every booster for good.
+const StoreItem kStoreItems[] = {{"NITRO PACK", OwnedItems::kNitro, 300, 3, false},
+                                 {"SHIELD", OwnedItems::kShield, 500, 1, false},
+                                 {"TURBO", OwnedItems::kTurbo, 800, 1, true}};
 
 // A centred dialog box on a dimmed overlay; returns the box.
 GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) {
@@ -274,14 +279,16 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
           if (m) m->UpdateCurrency();
         },
         palette::kGrey);
-    MakeImage(b.gameObject(), "Icon", {0, 25}, {50, 50}, palette::kText).preserveAspect = true;
+    MakeImage(b.gameObject(), "Icon", {0, 20}, {44, 44}, palette::kText).preserveAspect = true;
     Label(b.gameObject(), "Name", "", {0, -20}, {115, 30}, 16);
     Label(b.gameObject(), "Price", "", {0, -48}, {115, 30}, 20);
+    // What the player has of it already.
+    Label(b.gameObject(), "Owned", "", {0, 52}, {115, 22}, 14).color = {0.45f, 1, 0.55f, 1};
     manager.VirtualItems.push_back(
         VirtualItem{item.name, item.key, item.price, item.amount,
                     PictureSprite(std::string("icon-") + item.key, StoreIconPicture(item.key),
                                   kIconPictureSize),
-                    Ref<Button>(b)});
+                    Ref<Button>(b), item.keptForGood});
   }
 
   MakeButton(
@@ -312,7 +319,7 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
 
 void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& overlay = FullPanel(canvas, "HelpScreen", palette::kDim);
-  GameObject& box = Dialog(overlay, {900, 520}, "HOW TO PLAY");
+  GameObject& box = Dialog(overlay, {1040, 660}, "HOW TO PLAY");
   const char* lines[] = {
       "Press PLAY, pick a car in the garage, then a mode.",
       "CAREER: win each track to open the next one.",
@@ -322,10 +329,25 @@ void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
       "Spend coins on cars, tracks, paint and rims.",
   };
   for (int i = 0; i < 6; ++i)
-    Label(box, "Line" + std::to_string(i), lines[i], {0, 140.0f - 55.0f * i}, {840, 50}, 24);
+    Label(box, "Line" + std::to_string(i), lines[i], {0, 215.0f - 42.0f * i}, {980, 44}, 24);
+  // The controls as the window reads them (the same keys work on every screen).
+  Label(box, "ControlsTitle", "CONTROLS", {0, -50}, {600, 44}, 30).bold = true;
+  const std::pair<const char*, const char*> controls[] = {
+      {"KEYBOARD", "Arrows steer  -  Enter confirms  -  Esc: back, pause  -  F11: full screen"},
+      {"MOUSE", "Click the buttons  -  hold the on-screen < > arrows to change lane"},
+      {"GAMEPAD", "D-pad or left stick steer  -  A, Start confirm  -  B, Back: back, pause"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    float y = -95.0f - 40.0f * i;
+    Label(box, std::string("Controls") + controls[i].first, controls[i].first, {-400, y}, {180, 40},
+          22, TextAnchor::MiddleLeft)
+        .bold = true;
+    Label(box, std::string("Controls") + controls[i].first + "Keys", controls[i].second, {90, y},
+          {800, 40}, 20, TextAnchor::MiddleLeft);
+  }
   Ref<GameObject> panel(overlay);
   MakeButton(
-      box, "CloseHelp", "GOT IT", {0, -210}, {240, 60},
+      box, "CloseHelp", "GOT IT", {0, -270}, {240, 60},
       [panel] {
         if (panel) panel->SetActive(false);
       },

@@ -4,6 +4,7 @@
 #include "endless/checkpoint.h"
 #include "endless/gameplay_controller.h"
 #include "platform/analytics.h"
+#include "platform/physics.h"
 #include "platform/settings.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
@@ -88,6 +89,26 @@ TEST_F(ControllerTest, FreshRunShowsFullTimeNoCoinsAndKeepsTheHitsText) {
   for (const auto& e : engine().GetService<AnalyticsService>().events())
     started += e.name == "endless_mode_started" && e.value == "started";
   EXPECT_EQ(started, 1);
+}
+
+TEST_F(ControllerTest, SpeedShowsKilometresPerHour) {
+  GameObject& car = GameObject::Create("Car");
+  car.tag = "Player";
+  auto& body = car.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  auto& speed = GameObject::Create("Speed").AddComponent<Text>();
+  c->playerSpeedText = &speed;
+  Frames(1);
+  ASSERT_EQ(c->playerRb.get(), &body);
+  struct Case {
+    float metresPerSecond;
+    const char* text;
+  } cases[] = {{25, "90 KMPH"}, {60, "216 KMPH"}, {16.75f, "60.3 KMPH"}, {0, "0 KMPH"}};
+  for (const Case& k : cases) {
+    body.SetVelocity({0, 0, k.metresPerSecond});
+    Frames(1);
+    EXPECT_EQ(speed.text, k.text) << k.metresPerSecond << " m/s";
+  }
 }
 
 TEST_F(ControllerTest, GrantsRefillTheirBars) {
@@ -207,6 +228,35 @@ TEST_F(ControllerTest, RestartAndExitPayNothing) {
     EXPECT_EQ(CurrencyStore::Get(), 50);
     EXPECT_EQ(FailedEvents(), 0);
   }
+}
+
+// The player's sound switch outlives the pause screen: resuming, restarting or leaving a
+// run brings the sound back only when it was on.
+TEST_F(ControllerTest, LeavingThePauseFollowsTheSoundSwitch) {
+  enum class Way { Resume, Restart, Exit };
+  for (bool soundOn : {false, true})
+    for (Way way : {Way::Resume, Way::Restart, Way::Exit}) {
+      SCOPED_TRACE(std::string(way == Way::Resume    ? "resume"
+                               : way == Way::Restart ? "restart"
+                                                     : "exit") +
+                   (soundOn ? ", sound on" : ", sound off"));
+      if (!GameplayController::Instance())
+        c = &GameObject::Create("Run").AddComponent<GameplayController>();
+      Frames(1);
+      ASSERT_TRUE(SaveData::Instance);
+      SaveData::Instance->UseAudio = soundOn;
+      AudioListener::SetPause(!soundOn);
+      c->PauseGame();
+      EXPECT_TRUE(AudioListener::pause());
+      if (way == Way::Resume)
+        c->ResumeGame();
+      else if (way == Way::Restart)
+        c->RestartGame();
+      else
+        c->ExitGame();
+      EXPECT_EQ(AudioListener::pause(), !soundOn);
+      Seconds(0.5);
+    }
 }
 
 TEST_F(ControllerTest, CheckpointsArePlacedOneSpacingApart) {

@@ -136,4 +136,42 @@ TEST_F(InputTest, KeyboardOrVirtualButtonsOnlyOneSourceCounts) {
   EXPECT_FALSE(input.Left());  // a command lasts one frame
 }
 
+// A quick tap can go down and up between two frames (a slow frame in the window, or the
+// on-screen arrows, which raise and release their button at once): it still commands, the
+// same way for either direction.
+TEST_F(InputTest, TapWithinOneFrameCommandsEitherWay) {
+  struct Tap {
+    const char* name;
+    bool keyboard;
+    KeyCode key;
+    const char* button;
+    bool left;
+  };
+  const Tap taps[] = {
+      {"left arrow", true, KeyCode::LeftArrow, "", true},
+      {"right arrow", true, KeyCode::RightArrow, "", false},
+      {"LEFT button", false, KeyCode::None, "LEFT", true},
+      {"RIGHT button", false, KeyCode::None, "RIGHT", false},
+  };
+  InputState& in = engine().input();
+  for (const Tap& t : taps) {
+    SCOPED_TRACE(t.name);
+    input.keyboardControls = t.keyboard;
+    Frames(1);
+    if (t.keyboard) {
+      in.QueueKey(t.key, true);
+      in.QueueKey(t.key, false);
+    } else {
+      in.QueueButton(t.button, true);
+      in.QueueButton(t.button, false);
+    }
+    Frames(1);
+    EXPECT_EQ(input.Left(), t.left);
+    EXPECT_EQ(input.Right(), !t.left);
+    Frames(1);
+    EXPECT_FALSE(input.Left());
+    EXPECT_FALSE(input.Right());
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "app/scenes/endless_scene.h"
 #include "app/scenes/garage_cars.h"
+#include "endless/checkpoint.h"
+#include "endless/environment_regenerator.h"
 #include "endless/gameplay_controller.h"
 #include "endless/lane_manager.h"
 #include "endless/pickups.h"
@@ -19,6 +21,7 @@
 #include "platform/analytics.h"
 #include "platform/json.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/time.h"
 #include "shell/currency_store.h"
@@ -58,7 +61,8 @@ class EndlessSceneTest : public testing_support::WorldTest {
     for (const auto& e : engine().GetService<AnalyticsService>().events()) n += e.name == name;
     return n;
   }
-  // Puts an active traffic car at a standstill just ahead of the player, in its lane.
+  // Puts an active traffic car at a standstill just ahead of the player, in its lane (and
+  // keeping to it, rather than steering back to the lane it came from).
   void BlockThePlayer() {
     Vector3 p = run->player->transform().position();
     for (auto& ref : Zt_TrafficPooling::Instance()->_trafficCars) {
@@ -67,6 +71,8 @@ class EndlessSceneTest : public testing_support::WorldTest {
       car->gameObject().SetActive(true);
       car->transform().SetPosition({p.x, car->defaultPositionY, p.z + 7});
       car->rigid->SetVelocity(Vector3::zero());
+      if (LaneManager* lanes = LaneManager::Instance())
+        car->currentLine = lanes->CurrentLaneIndex();
       return;
     }
   }
@@ -116,6 +122,47 @@ TEST_F(EndlessSceneTest, HeldOnScreenArrowAndThenAKeyEachChangeLaneAtOnce) {
   EXPECT_EQ(lanes->CurrentLaneIndex(), lane);
   engine().input().QueueKey(KeyCode::RightArrow, false);
   Frames(1);
+}
+
+// A rear-end bump pushes the car a lane aside; while it slides out from behind the traffic
+// car it is still pressed against it. However the bodies scrape apart, that is one contact,
+// and one hit.
+TEST_F(EndlessSceneTest, OneBumpCostsOneHit) {
+  struct Approach {
+    const char* traffic;
+    float closing;  // m/s faster than the traffic car
+    float offset;   // metres to the side of it
+  };
+  const Approach approaches[] = {
+      {"Sedan", 5, 0},     {"Sedan", 15, 0.8f}, {"Sedan", 30, -0.8f}, {"Hatch", 10, 0},
+      {"Hatch", 25, 0.6f}, {"Van", 5, -0.6f},   {"Van", 15, 0},       {"Van", 30, 0.8f},
+      {"Truck", 10, 0.8f}, {"Truck", 20, 0},    {"Truck", 30, -0.8f},
+  };
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(std::string(a.traffic) + " closing at " + std::to_string(a.closing) +
+                 " m/s, offset " + std::to_string(a.offset) + " m");
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+    Seconds(1.5);  // the traffic pool exists
+    ASSERT_TRUE(run->player);
+    Zt_TrafficCar* car = nullptr;
+    for (auto& ref : Zt_TrafficPooling::Instance()->_trafficCars)
+      if (ref && ref->name().rfind(a.traffic, 0) == 0) car = ref.get();
+    ASSERT_NE(car, nullptr);
+    car->gameObject().SetActive(true);
+    Frames(1);
+    car->spawnProtection = 1;
+    car->currentLine = 2;
+    const float trafficSpeed = 15;
+    Vector3 p = run->player->transform().position();
+    float reach =
+        0.5f * (car->bodyCollider->size.z + run->player->GetComponent<BoxCollider>()->size.z);
+    car->transform().SetPosition({p.x + a.offset, car->defaultPositionY, p.z + reach + 0.3f});
+    car->rigid->SetVelocity({0, 0, trafficSpeed});
+    run->playerRb->SetVelocity({0, 0, trafficSpeed + a.closing});
+    Seconds(1);
+    EXPECT_EQ(run->allowedHits, 2);
+  }
 }
 
 TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
@@ -179,12 +226,198 @@ TEST_F(EndlessSceneTest, RestartAndExitPayNothing) {
   EXPECT_EQ(CurrencyStore::Get(), 40);
   Seconds(1);
   Click("PauseGame");
+  Click("AskExit");
   Click("ExitGame");
   Seconds(1);
   EXPECT_EQ(engine().activeSceneName(), "MainMenu");
   EXPECT_EQ(CurrencyStore::Get(), 40);
   EXPECT_EQ(Events("endless_mode_failed"), 0);
   EXPECT_EQ(Events("endless_mode_started"), 2);
+}
+
+// Escape is the back key: it pauses a running run and resumes a paused one, takes back the
+// question before leaving, and leaves the end screen for the main menu.
+TEST_F(EndlessSceneTest, EscapePausesResumesAndBacksOut) {
+  auto escape = [this] {
+    engine().input().QueueKey(KeyCode::Escape, true);
+    Frames(1);
+    engine().input().QueueKey(KeyCode::Escape, false);
+    Frames(1);
+  };
+  Seconds(2);
+  escape();
+  EXPECT_EQ(run->currentGameState, GameState::PAUSED);
+  EXPECT_TRUE(run->gamePauseScreen->activeSelf());
+  float carZ = run->player->transform().position().z;
+  Seconds(1);
+  EXPECT_FLOAT_EQ(run->player->transform().position().z, carZ);
+  escape();
+  EXPECT_EQ(run->currentGameState, GameState::PLAYING);
+  EXPECT_FALSE(run->gamePauseScreen->activeSelf());
+  Seconds(0.5);
+  EXPECT_GT(run->player->transform().position().z, carZ + 5);
+
+  escape();
+  Click("AskExit");
+  ASSERT_TRUE(GameObject::Find("ExitConfirm"));
+  escape();  // back out of the question: still paused, still in the run
+  EXPECT_FALSE(GameObject::Find("ExitConfirm"));
+  EXPECT_EQ(run->currentGameState, GameState::PAUSED);
+  Click("AskExit");
+  Click("CancelExit");
+  EXPECT_FALSE(GameObject::Find("ExitConfirm"));
+  EXPECT_EQ(engine().activeSceneName(), "Endless");
+
+  Click("RestartGame");
+  Seconds(1);
+  run = GameplayController::Instance();
+  run->gameplayTimeInSeconds = 0;  // the time runs out
+  Frames(2);
+  ASSERT_EQ(run->currentGameState, GameState::END);
+  ASSERT_TRUE(run->gameEndScreen->activeSelf());
+  escape();
+  Seconds(1);
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
+// EXIT on the pause screen says what leaving costs before it leaves.
+TEST_F(EndlessSceneTest, ExitQuestionNamesTheCoinsThatAreLost) {
+  CurrencyStore::Set(40);
+  Seconds(1);
+  run->UpdateCoins(7);
+  Click("PauseGame");
+  Click("AskExit");
+  EXPECT_EQ(engine().activeSceneName(), "Endless");
+  GameObject* message = GameObject::Find("ExitConfirm");
+  ASSERT_TRUE(message);
+  Transform* text = message->transform().Find("Box")->Find("Message");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->GetComponent<Text>()->text, "The 7 coins collected in this run are lost.");
+  Click("ExitGame");
+  Seconds(1);
+  EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+  EXPECT_EQ(CurrencyStore::Get(), 40);
+}
+
+// The end screen shows the run's figures and the longest finished run so far, kept across
+// runs in the stored settings.
+TEST_F(EndlessSceneTest, EndScreenShowsTheRunAndTheBestDistance) {
+  auto shown = [](const char* name) {
+    GameObject* label = GameObject::Find(name);
+    return label ? label->GetComponent<Text>()->text : std::string("(hidden)");
+  };
+  struct Run {
+    float seconds;  // until the time runs out
+    bool newBest;
+  };
+  const Run runs[] = {{3, true}, {1.5f, false}, {4, true}};
+  float best = 0;
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::to_string(r.seconds) + " s run");
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+    run->startGameplayTime = r.seconds;
+    Frames(1);
+    Checkpoint::OnCheckpointPicked.Raise();  // as if the gate had been passed
+    Checkpoint::OnCheckpointPicked.Raise();
+    run->gameplayTimeInSeconds = r.seconds;
+    run->UpdateCoins(12);
+    Seconds(r.seconds + 0.5f);
+    ASSERT_EQ(run->currentGameState, GameState::END);
+    ASSERT_TRUE(run->gameEndScreen->activeSelf());
+    float distance = run->figures().distance;
+    EXPECT_GT(distance, 20);
+    best = std::max(best, distance);
+    EXPECT_EQ(shown("ResultDistanceText"), FormatOneDecimal(distance) + " m");
+    EXPECT_EQ(shown("ResultCoinsText"), std::to_string(run->collectedCoins));
+    EXPECT_EQ(shown("ResultCheckpointsText"), "2");
+    EXPECT_EQ(shown("ResultBestText"), FormatOneDecimal(best) + " m");
+    EXPECT_EQ(GameObject::Find("NewBest") != nullptr, r.newBest);
+    EXPECT_FLOAT_EQ(engine().settings().GetFloat(kBestDistanceKey), best);
+    EXPECT_EQ(GameObject::Find("HUD"), nullptr) << "the road shows behind the figures";
+  }
+}
+
+// The camera stays where the run ended while the car rolls on: the road it looks along
+// stays under it instead of moving ahead with the car.
+TEST_F(EndlessSceneTest, EndedRunKeepsTheRoadInView) {
+  run->startGameplayTime = 2;
+  Seconds(2.5);
+  ASSERT_EQ(run->currentGameState, GameState::END);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  float cameraZ = camera->transform().position().z;
+  Seconds(12);
+  EXPECT_GT(run->player->transform().position().z, cameraZ + 2 * content::endless::kPatchLength)
+      << "the car has rolled on past the patches around the camera";
+  EXPECT_FLOAT_EQ(camera->transform().position().z, cameraZ);
+  auto* road = FindObjectOfType<EnvironmentRegenerator>();
+  ASSERT_NE(road, nullptr);
+  bool underCamera = false, ahead = false;
+  for (auto& patch : road->patches) {
+    float z = patch->position().z;
+    underCamera = underCamera || (z <= cameraZ && cameraZ < z + road->patchLengthZ);
+    ahead = ahead || (z > cameraZ && z < cameraZ + road->patchLengthZ);
+  }
+  EXPECT_TRUE(underCamera);
+  EXPECT_TRUE(ahead);
+}
+
+// What the store sold comes into the run: a nitro charge is a booster from the start, a
+// shield takes the first bump, turbo lengthens every booster; the HUD shows each.
+TEST_F(EndlessSceneTest, StoreItemsCarryIntoTheRun) {
+  auto shown = [](const char* icon) { return GameObject::Find(icon) != nullptr; };
+  auto start = [this](int nitro, int shields, int turbo) {
+    engine().settings().SetInt("nitroOwned", nitro);
+    engine().settings().SetInt("shieldOwned", shields);
+    engine().settings().SetInt("turboOwned", turbo);
+    engine().StartScene("Endless");
+    run = GameplayController::Instance();
+    Frames(2);
+  };
+
+  // Nothing bought: nothing changes.
+  start(0, 0, 0);
+  EXPECT_FALSE(run->IsBoosterActive());
+  EXPECT_FALSE(shown("NITROIcon") || shown("SHIELDIcon") || shown("TURBOIcon"));
+
+  // Two nitro charges: two runs start boosted, the third does not.
+  for (int left : {1, 0}) {
+    start(left + 1, 0, 0);
+    EXPECT_TRUE(run->IsBoosterActive());
+    EXPECT_NEAR(run->boosterLifeTime, 6, 0.1);
+    EXPECT_TRUE(shown("NITROIcon"));
+    EXPECT_EQ(engine().settings().GetInt("nitroOwned"), left);
+    Seconds(6.5);
+    EXPECT_FALSE(run->IsBoosterActive());
+    EXPECT_FALSE(shown("NITROIcon"));
+  }
+  start(0, 0, 0);
+  EXPECT_FALSE(run->IsBoosterActive());
+
+  // Turbo: the start booster and three bolts' booster last half as long again; kept.
+  start(1, 0, 1);
+  EXPECT_NEAR(run->boosterLifeTime, 9, 0.1);
+  EXPECT_TRUE(shown("TURBOIcon"));
+  Seconds(9.5);
+  run->AddBoosterLifeTime(6);
+  EXPECT_NEAR(run->boosterLifeTime, 9, 0.1);
+  EXPECT_EQ(engine().settings().GetInt("turboOwned"), 1);
+
+  // A shield: the first bump costs nothing and uses it up; the next one counts.
+  start(0, 2, 0);
+  EXPECT_TRUE(shown("SHIELDIcon"));
+  Seconds(2);
+  BlockThePlayer();
+  Seconds(1);
+  EXPECT_EQ(run->allowedHits, 3);
+  EXPECT_EQ(run->allowedHitsText->text, "3");
+  EXPECT_FALSE(shown("SHIELDIcon"));
+  EXPECT_EQ(engine().settings().GetInt("shieldOwned"), 1);
+  BlockThePlayer();
+  Seconds(1);
+  EXPECT_EQ(run->allowedHits, 2);
+  EXPECT_EQ(engine().settings().GetInt("shieldOwned"), 1) << "one shield a run";
 }
 
 TEST_F(EndlessSceneTest, RunningOutOfTimeEndsAndPays) {

@@ -1,6 +1,8 @@
 // The endless run in the window: the road, the player's car and the HUD's labels are drawn
 // where the scene puts them. Each is checked by hiding it and seeing its place change.
 #include "app/scenes/catalogue.h"
+#include "endless/gameplay_controller.h"
+#include "endless/lane_manager.h"
 #include "window_fixture.h"
 
 namespace frontend_test {
@@ -83,6 +85,38 @@ TEST_F(EndlessWindowTest, RoadCarAndHudAreDrawnWhereTheSceneHasThem) {
     label->SetActive(true);
     EXPECT_EQ(Changed(with, without, 0, 0, w, h), inside) << name;
   }
+}
+
+// Keys as the window delivers them: a quick tap whose press and release both arrive before
+// the next frame changes lane either way, and Escape pauses and resumes the run.
+TEST_F(EndlessWindowTest, QuickTapsAndEscapeReachTheRun) {
+  SceneCatalogue catalogue;
+  content::RegisterScenes(catalogue);
+  if (catalogue.IndexOf("Endless") < 0) GTEST_SKIP() << "the Endless scene is not in this build";
+  Open([&catalogue] { catalogue.At(catalogue.IndexOf("Endless"))->build(); });
+  Step(60);
+  LaneManager* lanes = LaneManager::Instance();
+  GameplayController* run = GameplayController::Instance();
+  ASSERT_TRUE(lanes && run);
+  auto tap = [this](SDL_Keycode key) {
+    PushKey(key, true);
+    PushKey(key, false);
+    Step(2);
+  };
+  int lane = lanes->CurrentLaneIndex();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("tap " + std::to_string(i));
+    tap(SDLK_RIGHT);
+    EXPECT_EQ(lanes->CurrentLaneIndex(), std::min(lane + 1, lanes->laneCount() - 1));
+    tap(SDLK_LEFT);
+    EXPECT_EQ(lanes->CurrentLaneIndex(), lane);
+  }
+  tap(SDLK_ESCAPE);
+  EXPECT_EQ(run->currentGameState, GameState::PAUSED);
+  EXPECT_TRUE(run->gamePauseScreen->activeSelf());
+  tap(SDLK_ESCAPE);
+  EXPECT_EQ(run->currentGameState, GameState::PLAYING);
+  EXPECT_FALSE(run->gamePauseScreen->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "physics/physics_scene.h"
+#include "platform/physics_world.h"
 
 namespace {
 
@@ -115,6 +116,97 @@ TEST_F(PhysicsContacts, TriggerReportsEnterOnceStayEachStepExitOnce) {
   EXPECT_EQ(carLog.Count("trigger-exit"), 1);
   EXPECT_EQ(carLog.Count("enter"), 0);
   EXPECT_NEAR(car.velocity().z, 10.0f, 1e-4f);  // a trigger does not push
+}
+
+// A body pressed against another while it slides across its face, as a car pushed aside
+// after a rear-end bump scrapes past the one it hit: Bullet's points lag the step and drop
+// out as the body slides, but the two never part, so it is one contact from start to end.
+TEST_F(PhysicsContacts, PressedAndSlidingIsOneContact) {
+  struct Press : Behaviour {
+    float push = 0, side = 0;  // forward velocity change per second, sideways speed
+    void FixedUpdate() override {
+      auto* rb = GetComponent<Rigidbody>();
+      rb->AddForce({side - rb->velocity().x, 0, push * Time::fixedDeltaTime()},
+                   ForceMode::VelocityChange);
+    }
+  };
+  struct Case {
+    float push, side;
+    bool movable;  // the block is a body, not a wall
+  };
+  const Case cases[] = {{10, 5, false}, {10, 8, true},  {30, 5, false}, {30, 8, true},
+                        {30, 11, true}, {70, 8, false}, {70, 11, true}, {150, 11, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("push " + std::to_string(k.push) + ", sideways " + std::to_string(k.side) +
+                 (k.movable ? ", block moves" : ", wall"));
+    Restart();
+    const Vector3 carSize{1.9f, 1.3f, 4.4f}, blockSize{2, 1.3f, 4.4f};
+    if (k.movable) {
+      Rigidbody& block = Body("Block", {0, 0.65f, 4.4f}, blockSize, 1500);
+      block.drag = 1;
+      block.constraints =
+          RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+    } else {
+      Box("Block", {0, 0.65f, 4.4f}, blockSize);
+    }
+    Rigidbody& car = Body("Car", {-1.9f, 0.65f, 0}, carSize, 1200);
+    car.constraints = RigidbodyConstraints::FreezePositionY |
+                      RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
+    car.SetVelocity({k.side, 0, 3});
+    auto& press = car.gameObject().AddComponent<Press>();
+    press.push = k.push;
+    press.side = k.side;
+    auto& log = car.gameObject().AddComponent<Recorder>();
+    Step(engine(), 40);
+    EXPECT_EQ(log.Count("enter"), 1);
+    EXPECT_LE(log.Count("exit"), 1);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.front().what, "enter");
+    for (const auto& e : log.entries)
+      EXPECT_TRUE(e.what != "stay" || !e.collision.contacts.empty());
+  }
+}
+
+// Touching stays touching within the break distance and ends beyond it; two contacts with a
+// real gap between them are two, however soon the second follows.
+TEST_F(PhysicsContacts, ContactEndsOnlyBeyondTheBreakDistance) {
+  Box("Wall", {0, 0, 2}, {4, 4, 1});
+  Rigidbody& crate = Body("Crate", {0, 0, 0});
+  auto& log = crate.gameObject().AddComponent<Recorder>();
+  crate.SetVelocity({0, 0, 5});
+  Step(engine(), 15);
+  ASSERT_EQ(log.Count("enter"), 1);
+  // Eased back to a few centimetres off the wall and held there: still touching.
+  crate.SetVelocity({});
+  crate.transform().SetPosition({0, 0, 0.96f});
+  Step(engine(), 5);
+  EXPECT_EQ(log.Count("exit"), 0);
+  ASSERT_EQ(log.entries.back().what, "stay");
+  const Collision& held = log.entries.back().collision;
+  ASSERT_FALSE(held.contacts.empty());
+  EXPECT_LT(held.contacts[0].normal.z, -0.9f);  // from the wall towards the crate
+  EXPECT_NEAR(held.contacts[0].point.z, 1.48f, 0.05f);
+  // A hand's breadth away: the contact ends.
+  crate.transform().SetPosition({0, 0, 0.6f});
+  Step(engine(), 1);
+  EXPECT_EQ(log.Count("exit"), 1);
+
+  // Knocked back 0.4 m and driven in again: a second contact a tenth of a second later.
+  crate.SetVelocity({0, 0, 10});
+  Step(engine(), 5);
+  ASSERT_EQ(log.Count("enter"), 2);
+  int firstStep = engine().GetService<PhysicsWorld>().stepCount();
+  crate.SetVelocity({0, 0, -10});
+  Step(engine(), 2);
+  crate.SetVelocity({0, 0, 10});
+  int steps = 0;
+  while (log.Count("enter") < 3 && steps < 20) {
+    Step(engine());
+    ++steps;
+  }
+  EXPECT_EQ(log.Count("enter"), 3);
+  EXPECT_EQ(log.Count("exit"), 2);
+  EXPECT_LE(engine().GetService<PhysicsWorld>().stepCount() - firstStep, 6);  // 0.1 s or so
 }
 
 TEST_F(PhysicsContacts, ChildTriggerMovesWithItsBody) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "menu_fixture.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
@@ -11,6 +13,8 @@
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
 #include "shell/kbr_main_menu.h"
+#include "shell/kbr_store_manager.h"
+#include "shell/owned_items.h"
 
 using engine::GameObject;
 using engine::Json;
@@ -318,6 +322,80 @@ TEST_F(MainMenuTest, PlayOpensTheCarMenuAndReportsTheVisit) {
   EXPECT_EQ(events[0], "main_menu_started");
   EXPECT_EQ(events[1], "main_menu_closed");
   EXPECT_EQ(events[2], "level_selection_started");
+}
+
+// The help names, for each way to play in the window, how to steer, confirm and go back.
+TEST_F(MainMenuTest, HelpListsTheControlsOfEachDevice) {
+  StartAt("MainMenu");
+  Press("ShowHelp");
+  ASSERT_TRUE(Shown("HelpScreen"));
+  struct Device {
+    const char* name;
+    std::vector<const char*> mentions;
+  };
+  const Device devices[] = {{"KEYBOARD", {"Arrows", "Enter", "Esc", "pause", "F11"}},
+                            {"MOUSE", {"Click", "hold", "arrows"}},
+                            {"GAMEPAD", {"D-pad", "stick", "A", "B", "pause"}}};
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.name);
+    std::string caption = std::string("Controls") + d.name;
+    EXPECT_TRUE(Shown(caption));
+    EXPECT_EQ(TextOf(caption), d.name);
+    std::string keys = TextOf(caption + "Keys");
+    for (const char* word : d.mentions) EXPECT_NE(keys.find(word), std::string::npos) << word;
+  }
+}
+
+// The store's items give what they say, kept with the coins, and each button shows what
+// the player owns of it; turbo is sold once.
+TEST_F(MainMenuTest, StoreItemsAreGivenAndShownAsOwned) {
+  CurrencyStore::Set(2500);
+  StartAt("MainMenu");
+  if (Shown("OfferPanel")) Press("CloseOffer");
+  Press("OpenStore");
+  Frames(1);
+  auto owned = [](int id) {
+    GameObject* button = Object("PurchaseVirtualItem(" + std::to_string(id) + ")");
+    engine::Transform* label = button ? button->transform().Find("Owned") : nullptr;
+    return label ? label->GetComponent<engine::Text>()->text : std::string("<no label>");
+  };
+  for (int id = 0; id < 3; ++id) EXPECT_EQ(owned(id), "") << id;
+  struct Buy {
+    int id;
+    int balance;  // after it
+    int nitro, shields, turbo;
+    const char* shown;
+  };
+  const Buy buys[] = {
+      {0, 2200, 3, 0, 0, "OWNED: 3"},  // a nitro pack is three
+      {0, 1900, 6, 0, 0, "OWNED: 6"},
+      {1, 1400, 6, 1, 0, "OWNED: 1"},
+      {2, 600, 6, 1, 1, "OWNED"},
+  };
+  for (const Buy& b : buys) {
+    SCOPED_TRACE("item " + std::to_string(b.id));
+    Press("PurchaseVirtualItem(" + std::to_string(b.id) + ")");
+    Frames(1);
+    EXPECT_EQ(CurrencyStore::Get(), b.balance);
+    EXPECT_EQ(OwnedItems::Count(OwnedItems::kNitro), b.nitro);
+    EXPECT_EQ(OwnedItems::Count(OwnedItems::kShield), b.shields);
+    EXPECT_EQ(OwnedItems::Count(OwnedItems::kTurbo), b.turbo);
+    EXPECT_EQ(owned(b.id), b.shown);
+  }
+  // Turbo owned: its button takes no more presses, and the store sells it no more.
+  auto* turbo = Object("PurchaseVirtualItem(2)")->GetComponent<engine::Button>();
+  EXPECT_FALSE(turbo->interactable);
+  CurrencyStore::Set(5000);
+  engine::FindObjectOfType<Kbr_StoreManager>()->PurchaseVirtualItem(2);
+  EXPECT_EQ(CurrencyStore::Get(), 5000);
+  EXPECT_EQ(OwnedItems::Count(OwnedItems::kTurbo), 1);
+  // Too few coins: nothing taken, nothing given.
+  CurrencyStore::Set(200);
+  Press("PurchaseVirtualItem(1)");
+  EXPECT_EQ(CurrencyStore::Get(), 200);
+  EXPECT_EQ(OwnedItems::Count(OwnedItems::kShield), 1);
+  // What is owned outlives the game: it is in the stored settings.
+  EXPECT_EQ(engine().settings().GetInt("nitroOwned"), 6);
 }
 
 TEST_F(MainMenuTest, StoreLinksOpenTheConfiguredPages) {
