@@ -39,7 +39,7 @@ namespace {
 constexpr float kChunk = 60;
 // Heights above the ground: paint over asphalt over the ground, far enough apart that the
 // depth buffer keeps them in order at a distance.
-constexpr float kGroundHeight = -0.06f, kFarHeight = -0.25f, kRoadHeight = 0.0f,
+constexpr float kGroundHeight = -0.1f, kFarHeight = -1.0f, kRoadHeight = 0.0f,
                 kPaintHeight = 0.025f, kKerbHeight = 0.05f;
 constexpr float kBarrierHeight = 1.0f, kBarrierColliderHeight = 1.5f;
 constexpr float kKerbWidth = 1.5f, kKerbBlock = 3;
