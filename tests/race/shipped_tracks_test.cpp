@@ -152,6 +152,44 @@ TEST_P(ShippedTrackTest, EveryChecklineCountsOneCrossingPerLap) {
   }
 }
 
+// What a car's wheels and body meet: the ground under every part of the road, the barriers
+// at their offset on both sides (straights and bends alike), and not the race's triggers.
+TEST_P(ShippedTrackTest, WheelRaysFindTheGroundAndTheBarriersStopCars) {
+  TrackLayout layout = Load();
+  GameObject& root = BuildTrack(layout);
+  auto* data = root.GetComponent<TrackData>();
+  for (auto* c : {&data->trackTriggerPoints, &data->CheckPointContainer})
+    (*c)->gameObject().SetActive(true);
+  Frames(1);
+  const float barrier = layout.description().runoff;
+  for (const auto& p : layout.pieces()) {
+    float d = p.startDistance + p.length * 0.37f;
+    auto pose = layout.At(d);
+    for (float lateral : {-0.9f, 0.0f, 0.9f}) {
+      engine::RaycastHit hit;
+      Vector3 above = layout.PointAt(d, lateral * pose.halfWidth) + Vector3{0, 3, 0};
+      ASSERT_TRUE(engine::Physics::Raycast(above, Vector3::down(), hit, 10)) << d << " m";
+      EXPECT_NEAR(hit.point.y, 0, 1e-3f) << d << " m";
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      engine::RaycastHit hit;
+      Vector3 from = pose.position + Vector3{0, 0.5f, 0};
+      ASSERT_TRUE(engine::Physics::Raycast(from, pose.right() * side, hit, 60)) << d << " m";
+      // A bend's inside wall is met a little nearer along the chord of its boxes.
+      EXPECT_NEAR(hit.distance, pose.halfWidth + barrier, 0.15f) << d << " m, side " << side;
+    }
+  }
+  // Straight through the start line and a speed trap: their triggers let rays pass.
+  for (float at : {layout.description().startLine + layout.length() / layout.description().checkpoints,
+                   layout.description().speedTraps.front()}) {
+    engine::RaycastHit hit;
+    Vector3 above = layout.PointAt(at, 0) + Vector3{0, 10, 0};
+    ASSERT_TRUE(engine::Physics::Raycast(above, Vector3::down(), hit, 20));
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    EXPECT_FALSE(hit.collider->isTrigger);
+  }
+}
+
 TEST_P(ShippedTrackTest, GridSlotsAreOnTheRoadBehindTheStartInSlotOrder) {
   TrackLayout layout = Load();
   GameObject& root = BuildTrack(layout);
