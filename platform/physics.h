@@ -180,6 +180,7 @@ void SetGravity(Vector3 g);
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool hit);
 // The nearest hit. A mask of -1 leaves out the "Ignore Raycast" layer, as default queries do.
+// World queries look through the broadphase, so a cast costs the boxes near the ray, not all.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = Mathf::Infinity, int layerMask = -1,
              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

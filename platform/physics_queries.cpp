@@ -27,18 +27,34 @@ int QueryMask(int layerMask) {
   return layerMask == -1 ? Physics::DefaultRaycastLayers : layerMask;
 }
 
+bool Allowed(const Collider& c, int mask, bool triggers) {
+  int layer = c.gameObject().layer;
+  if (layer < 0 || layer > 31 || !((mask >> layer) & 1)) return false;
+  return triggers || !c.isTrigger;
+}
+
+// The colliders a ray may hit, in the order they joined, as the exact tests below expect.
 template <class F>
-void ForEachQueried(int mask, QueryTriggerInteraction q, F&& fn) {
+void ForEachAlongRay(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                     QueryTriggerInteraction q, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
   bool triggers = HitsTriggers(q);
-  w->ForEachCollider([&](const ColliderRecord& r) {
-    Collider& c = *r.collider;
-    int layer = c.gameObject().layer;
-    if (layer < 0 || layer > 31 || !((mask >> layer) & 1)) return;
-    if (c.isTrigger && !triggers) return;
-    fn(c);
-  });
+  std::vector<Collider*> candidates;
+  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, candidates);
+  for (Collider* c : candidates)
+    if (Allowed(*c, mask, triggers)) fn(*c);
+}
+
+template <class F>
+void ForEachInBox(const Bounds& box, int mask, QueryTriggerInteraction q, F&& fn) {
+  PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
+  if (!w) return;
+  bool triggers = HitsTriggers(q);
+  std::vector<Collider*> candidates;
+  w->BoxCandidates(box, triggers, candidates);
+  for (Collider* c : candidates)
+    if (Allowed(*c, mask, triggers)) fn(*c);
 }
 
 }  // namespace
@@ -62,7 +78,7 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
                                    int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> hits;
   Ray ray{origin, direction};
-  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
+  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
   });
@@ -76,7 +92,7 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
              QueryTriggerInteraction q) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
+  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, [&](Collider& c) {
     RaycastHit h;
     if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
         (!found || h.distance < hit.distance)) {
@@ -106,7 +122,7 @@ std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternio
       Obb::Make(center, orientation.normalized(),
                 {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)});
   Bounds qb = query.aabb();
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachInBox(qb, layerMask, q, [&](Collider& c) {
     Obb box = WorldBox(c.transform(), c.shapeCenter(), c.shapeSize());
     if (qb.Intersects(box.aabb()) && ObbOverlap(query, box)) out.push_back(&c);
   });

@@ -172,6 +172,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
   bodies_.push_back(std::move(rec));
+  looseDirty_ = true;
   // Colliders on its object and below may belong to it now.
   MarkForResolve(rb.transform());
   ++pendingResolve_;
@@ -195,6 +196,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     ++pendingResolve_;
   }
   rb.record_ = nullptr;
+  looseDirty_ = true;
   std::erase_if(bodies_, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
 }
 
@@ -208,6 +210,7 @@ void PhysicsWorld::Register(Collider& c) {
   c.record_ = rec.get();
   colliders_.push_back(std::move(rec));
   ++pendingResolve_;
+  looseDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -223,6 +226,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropStatic(*r);
   DropPairsOf(r->serial);
   c.record_ = nullptr;
+  looseDirty_ = true;
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
   if (it == colliders_.end()) return;
@@ -241,6 +245,7 @@ void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
 }
 
 void PhysicsWorld::Sync() {
+  syncedEpoch_ = Transform::poseEpoch();
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
@@ -286,6 +291,7 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
     old->shapeDirty = true;
   }
   DropStatic(c);
+  looseDirty_ = true;
   c.body = body;
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
@@ -343,6 +349,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
     }
   }
   bool wasSolid = !c.trigger;
+  looseDirty_ = true;  // parts of bodies keep their pose relative to the body there
   c.chain = chain;
   c.trigger = trigger;
   c.center = center;
@@ -405,6 +412,7 @@ void PhysicsWorld::BuildStatic(ColliderRecord& c) {
 
 void PhysicsWorld::DropStatic(ColliderRecord& c) {
   if (!c.object) return;
+  looseDirty_ = true;
   world_->removeCollisionObject(c.object.get());
   c.object.reset();
 }
@@ -698,6 +706,9 @@ void PhysicsWorld::Step(float dt) {
   world_->stepSimulation(dt, 0, dt);
   for (auto& b : bodies_)
     if (b->inWorld) FinishBody(*b);
+  // Synchronised at the start of the step; since then only bodies moved, and queries test
+  // their parts where they stand.
+  syncedEpoch_ = Transform::poseEpoch();
   ++steps_;
   std::vector<PairRec> current;
   GatherContacts(current);

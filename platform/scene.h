@@ -200,11 +200,11 @@ using MonoBehaviour = Behaviour;
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Touch(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -252,10 +252,18 @@ class Transform : public Component {
 
   // Rises on every change of this transform's local pose; physics uses it to notice moves.
   uint64_t version() const { return version_; }
+  // Rises on every change of any transform's local pose or parent; a query that finds it
+  // unchanged knows nothing has moved since it last looked. Compared, never read as a count.
+  static uint64_t poseEpoch() { return poseEpoch_; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  void Touch() {
+    ++version_;
+    ++poseEpoch_;
+  }
+  inline static uint64_t poseEpoch_ = 0;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
