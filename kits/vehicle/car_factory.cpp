@@ -2,9 +2,13 @@
 
 #include "kits/vehicle/body_interpolation.h"
 #include "kits/vehicle/car_controller.h"
+#include "kits/vehicle/player_car_input.h"
+#include "kits/vehicle/vehicle_audio.h"
+#include "kits/vehicle/vehicle_recovery.h"
 #include "kits/vehicle/vehicle_registry.h"
 #include "kits/vehicle/wheel_set.h"
 #include "kits/vehicle/wheel_visuals.h"
+#include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -92,6 +96,14 @@ GameObject& BuildCar(const CarBuild& b) {
                   auto& controller = root.AddComponent<CarController>();
                   controller.tuning = t;
                   controller.isPlayer = b.player;
+                  if (b.player) root.AddComponent<PlayerCarInput>();
+                  root.AddComponent<VehicleRecovery>();
+                  auto& audio = root.AddComponent<VehicleAudio>();
+                  audio.engineClip = MakeClip("engine", "sounds/engine.wav", 0.5f);
+                  audio.skidClip = MakeClip("skid", "sounds/skid.wav", 0.4f);
+                  audio.impactClips = {MakeClip("hit", "sounds/hit.wav", 0.3f),
+                                       MakeClip("smash1", "sounds/smash1.wav", 0.5f),
+                                       MakeClip("smash2", "sounds/smash2.wav", 0.5f)};
 
                   GameObject& visual = Child(root, "Visual", Vector3::zero());
                   Shape(visual, "Body", {0, bodyMid, 0}, size, b.paint);

@@ -155,8 +155,10 @@ void WheelSet::Step(float dt) {
   float holdShare = holders > 0 ? mass / holders : 0;
   for (int i = 0; i < n; ++i) {
     WheelState& s = states_[i];
-    if (s.grounded && rb_ && springForce_[i] > 0)
-      rb_->AddForceAtPosition(up * springForce_[i], s.contactPoint);
+    // The road pushes back along its normal: along the body's up, a pitched body would be
+    // pushed along the road by its own springs.
+    if (s.grounded && rb_ && s.load > 0)
+      rb_->AddForceAtPosition(s.contactNormal * s.load, s.contactPoint);
     float share = totalLoad > 0 ? mass * s.load / totalLoad : 0;
     TyreStep(i, contacts_[i], share, holdShare, dt);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scenes/garage_cars.h"
+#include "app/scenes/race_cars.h"
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/car_factory.h"
 #include "kits/vehicle/vehicle_tuning.h"
@@ -15,10 +16,6 @@
 namespace vehicle_test {
 
 using namespace engine;
-
-inline vehicle::VehicleTuning TuningOf(const content::GarageCar& car) {
-  return vehicle::VehicleTuning::FromStats(car.speed, car.acceleration, car.handling, car.braking);
-}
 
 class VehicleWorld : public testing_support::WorldTest {
  protected:
@@ -49,15 +46,21 @@ class VehicleWorld : public testing_support::WorldTest {
     return *go.GetComponent<vehicle::CarController>();
   }
   vehicle::CarController& GarageCar(int index, Vector3 at,
-                                    Quaternion rotation = Quaternion::identity()) {
-    const content::GarageCar& g = content::GarageCars()[index];
-    vehicle::CarBuild b;
-    b.name = g.name;
-    b.tuning = TuningOf(g);
-    b.size = g.size;
-    b.pose = {at, rotation};
-    return *vehicle::BuildCar(b).GetComponent<vehicle::CarController>();
+                                    Quaternion rotation = Quaternion::identity(),
+                                    bool player = false) {
+    return *content::BuildRaceCar(index, {at, rotation}, player)
+                .GetComponent<vehicle::CarController>();
   }
+  // A driver's foot holding the car at `target` m/s (call once a step before it).
+  struct Cruise {
+    float target = 0, integral = 0;
+    void Apply(vehicle::CarController& car) {
+      float error = target - car.forwardSpeed();
+      integral = Mathf::Clamp(integral + error * 0.02f, -5.0f, 5.0f);
+      car.input.throttle = Mathf::Clamp01(0.4f * error + 0.15f * integral);
+      car.input.brake = error < -0.5f ? Mathf::Clamp01(-0.3f * error) : 0.0f;
+    }
+  };
   // Physics steps, one frame each.
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine().Frame(0.02);
