@@ -134,9 +134,10 @@ TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
 TEST_F(CarMenuTest, AMissingTrackSceneIsReportedAndTheMenuStaysUsable) {
   Open();
   ToTrackScreen("Career");
+  Menu().menuTracks[0].sceneName = "Track99";  // a track whose scene the build lacks
   Press("Play");
   EXPECT_TRUE(
-      log_.Contains("Scene 'Track01' couldn't be loaded because it has not been added to "
+      log_.Contains("Scene 'Track99' couldn't be loaded because it has not been added to "
                     "the build settings",
                     engine::LogLevel::Error));
   EXPECT_EQ(Menu().state, State::TrackSelect);
