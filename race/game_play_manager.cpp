@@ -141,8 +141,9 @@ void GamePlayManager::SendStartedEvent() {
         name = "tournament_" + std::to_string(t->SelectedTournamentIndex()) + "_started";
       break;
     case GameManager::SelectedMode::FreeMode:
-      name = "free_mode_rt_" + PlayerPrefs::GetString(RaceSettings::kRaceType) + "_track_" +
-             std::to_string(gm.CurrentTrack) + "_started";
+      // A race type never chosen is the one the menu shows and the race runs: the default.
+      name = "free_mode_rt_" + PlayerPrefs::GetString(RaceSettings::kRaceType, RaceSettings().RaceType) +
+             "_track_" + std::to_string(gm.CurrentTrack) + "_started";
       break;
     case GameManager::SelectedMode::CareerMode:
       name = "career_mode_level_" + std::to_string(gm.CurrentLevel) + "_started";
