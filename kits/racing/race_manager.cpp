@@ -191,12 +191,12 @@ void RaceManager::Join(Racer& r) {
     pose = self->ResetPose(c.transform().position());
     return true;
   };
+  // From where the race last saw the car: a step old at most.
   recovery->offRoad = [self](const GameObject& c) {
-    if (!self || self->line_.empty()) return false;
-    Vector3 at = c.transform().position();
-    Vector3 off = at - self->line_.Project(at).point;
-    off.y = 0;
-    return off.magnitude() > self->offRoadDistance;
+    if (!self) return false;
+    for (const Racer& r : self->racers_)
+      if (r.car.get() == &c) return r.offLine > self->offRoadDistance;
+    return false;
   };
   recovery->resetDone.Subscribe([self](GameObject& c) {
     if (self) self->OnReset(c);
@@ -254,6 +254,9 @@ void RaceManager::Track(Racer& r, float dt) {
     if (r.segment < 0 || std::fabs(p.lateral) > offRoadDistance) p = line_.Project(now);
     r.segment = p.segment;
     r.stats.lineDistance = p.distance;
+    Vector3 off = now - p.point;
+    off.y = 0;
+    r.offLine = off.magnitude();
   }
 }
 

@@ -79,6 +79,7 @@ class RaceManager : public engine::Behaviour {
     LapCounter laps;
     engine::Vector3 last;
     int segment = -1;  // of the racing line, last seen
+    float offLine = 0; // m from it, level, last seen
     RacerStats stats;
   };
 
