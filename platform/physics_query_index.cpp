@@ -110,7 +110,8 @@ void PhysicsWorld::SortCandidates(std::vector<Collider*>& out) {
 }
 
 void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance,
-                                 bool withTriggers, std::vector<Collider*>& out) {
+                                 bool withTriggers, const Rigidbody* ignoreBody,
+                                 std::vector<Collider*>& out) {
   out.clear();
   if (!origin.isFinite() || !dir.isFinite() || dir == Vector3::zero() || !(maxDistance >= 0))
     return;
@@ -135,6 +136,7 @@ void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance,
   for (ColliderRecord* r : looseSingles_)
     if (withTriggers || !r->collider->isTrigger) found_.push_back(r);
   for (const LooseBody& lb : looseBodies_) {
+    if (lb.body->rb == ignoreBody) continue;
     Vector3 at = lb.body->rb->transform().position();
     if (!RayNearSphere(origin, dir, maxDistance, at, lb.radius + kSlack)) continue;
     for (ColliderRecord* r : lb.parts)

@@ -81,7 +81,8 @@ class WheelSet : public engine::Behaviour {
     float along = 0, across = 0;  // m/s
     bool valid = false;
   };
-  Contact Measure(int i, engine::Vector3 up) const;
+  Contact Measure(int i) const;
+  void Push(engine::Vector3 force, engine::Vector3 at);
   bool Holds(int i, const Contact& c) const;
   void TyreStep(int i, const Contact& c, float massShare, float holdShare, float dt);
 
@@ -90,6 +91,13 @@ class WheelSet : public engine::Behaviour {
   std::vector<float> prevCompression_;
   std::vector<float> springForce_;
   std::vector<Contact> contacts_;
+  engine::Vector3 gravity_;
+  // The body as the step found it, and the forces gathered for it.
+  struct Frame {
+    engine::Vector3 up, forward, right;
+    engine::Vector3 centreOfMass, velocity, spin;
+    engine::Vector3 force, torque;
+  } frame_;
 };
 
 }  // namespace vehicle

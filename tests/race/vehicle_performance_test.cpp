@@ -117,8 +117,11 @@ TEST_F(Performance, BetterHandlingCornersHarderAtTheLimit) {
   ExpectOrdered(results, true, "lateral g");
   // Equal handling, nearly equal grip, whatever else differs.
   for (const Result& a : results)
-    for (const Result& b : results)
-      if (std::fabs(a.stat - b.stat) < 1e-3f) EXPECT_NEAR(a.value, b.value, 0.05f) << a.car << b.car;
+    for (const Result& b : results) {
+      if (std::fabs(a.stat - b.stat) < 1e-3f) {
+        EXPECT_NEAR(a.value, b.value, 0.05f) << a.car << " " << b.car;
+      }
+    }
 }
 
 TEST_F(Performance, TheHandbrakeHoldsACarOnASlope) {
