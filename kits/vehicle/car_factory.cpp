@@ -1,5 +1,7 @@
 #include "kits/vehicle/car_factory.h"
 
+#include <algorithm>
+
 #include "kits/vehicle/body_interpolation.h"
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/player_car_input.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr float kCabinHeight = 0.5f;
 constexpr float kTyreWidth = 0.26f;
 constexpr float kHalfTrack = 0.8f;
+constexpr float kBodyLift = 0.14f;
 
 GameObject& Child(GameObject& parent, const std::string& name, Vector3 at) {
   GameObject& go = GameObject::Create(name);
@@ -106,7 +109,9 @@ GameObject& BuildCar(const CarBuild& b) {
                                        MakeClip("smash2", "sounds/smash2.wav", 0.5f)};
 
                   GameObject& visual = Child(root, "Visual", Vector3::zero());
-                  Shape(visual, "Body", {0, bodyMid, 0}, size, b.paint);
+                  // Drawn a little higher than its box, so the wheels show beneath it.
+                  Shape(visual, "Body", {0, bodyMid + kBodyLift * 0.5f, 0},
+                        {size.x, size.y - kBodyLift, size.z}, b.paint);
                   Shape(visual, "Glass", {0, layout.clearance + size.y + kCabinHeight * 0.5f, -0.2f},
                         {size.x * 0.85f, kCabinHeight, size.z * 0.5f}, {0.1f, 0.12f, 0.16f, 1});
                   Shape(visual, "Spoiler", {0, layout.clearance + size.y + 0.12f, -size.z * 0.47f},
@@ -116,6 +121,7 @@ GameObject& BuildCar(const CarBuild& b) {
 
                   auto& wheelVisuals = root.AddComponent<WheelVisuals>();
                   wheelVisuals.wheelSet = &wheels;
+                  wheelVisuals.widen = std::max(0.0f, size.x * 0.5f - kTyreWidth * 0.5f + 0.03f - kHalfTrack);
                   float d = 2 * t.tyres.radius;
                   for (int i = 0; i < 4; ++i) {
                     GameObject& pivot = Child(visual, "Wheel" + std::to_string(i), layout.mounts[i]);
