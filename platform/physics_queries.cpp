@@ -37,8 +37,7 @@ void ForEachAlongRay(Vector3 origin, Vector3 direction, float maxDistance, int m
   bool triggers = q == QueryTriggerInteraction::UseGlobal ? w->settings().queriesHitTriggers
                                                           : q == QueryTriggerInteraction::Collide;
   std::vector<Collider*>& candidates = w->queryScratch();
-  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, ignoreBody,
-                   candidates);
+  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, ignoreBody, candidates);
   for (Collider* c : candidates)
     if (Allowed(*c, mask, triggers)) fn(*c);
 }
@@ -78,9 +77,9 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
   Ray ray{origin, direction};
   ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, nullptr,
                   [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
-  });
+                    RaycastHit h;
+                    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
+                  });
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance < b.distance;
   });
@@ -91,15 +90,15 @@ bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
              QueryTriggerInteraction q, const Rigidbody* ignoreBody) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, ignoreBody,
-                  [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
-        (!found || h.distance < hit.distance)) {
-      hit = h;
-      found = true;
-    }
-  });
+  ForEachAlongRay(
+      origin, direction, maxDistance, QueryMask(layerMask), q, ignoreBody, [&](Collider& c) {
+        RaycastHit h;
+        if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
+            (!found || h.distance < hit.distance)) {
+          hit = h;
+          found = true;
+        }
+      });
   return found;
 }
 

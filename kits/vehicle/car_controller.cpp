@@ -124,8 +124,10 @@ void CarController::Drive(float dt) {
   in.brake = Mathf::Clamp01(in.brake);
   in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
   in.handbrake = Mathf::Clamp01(in.handbrake);
-  if (!canControl) in = {0, 1, 0, 0};
-  else if (isPlayer && autoAcceleration_ && in.brake < 0.1f) in.throttle = 1;
+  if (!canControl)
+    in = {0, 1, 0, 0};
+  else if (isPlayer && autoAcceleration_ && in.brake < 0.1f)
+    in.throttle = 1;
 
   float v = forwardSpeed();
   bool reversing = drivetrain_.gear() == Drivetrain::kReverse;
@@ -171,7 +173,8 @@ void CarController::Drive(float dt) {
 
   float brakeForce = tuning.brakes.deceleration * gravity_ * rb_->mass();
   float frontBrake = front_.empty() ? 0 : brakeForce * tuning.brakes.frontBias * r / front_.size();
-  float rearBrake = rear_.empty() ? 0 : brakeForce * (1 - tuning.brakes.frontBias) * r / rear_.size();
+  float rearBrake =
+      rear_.empty() ? 0 : brakeForce * (1 - tuning.brakes.frontBias) * r / rear_.size();
   for (auto& c : wheels_->controls) c = {};
   for (int i : front_) wheels_->controls[i].steerAngle = steer_;
   for (int i : front_) wheels_->controls[i].brakeTorque = brake_ * frontBrake;

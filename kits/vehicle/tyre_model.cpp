@@ -28,8 +28,7 @@ float LoadedGrip(const TyreTuning& tyre, float load) {
   return engine::Mathf::Clamp(1 - tyre.loadSensitivity * extra, 0.6f, 1.15f);
 }
 
-TyreForce CombinedTyreForce(const TyreTuning& tyre, float load, float slipRatio,
-                            float slipAngle) {
+TyreForce CombinedTyreForce(const TyreTuning& tyre, float load, float slipRatio, float slipAngle) {
   TyreForce out;
   if (!(load > 0)) return out;
   float x = slipRatio / tyre.peakSlipRatio;

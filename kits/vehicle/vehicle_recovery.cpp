@@ -49,7 +49,8 @@ void VehicleRecovery::ResetNow() {
   Transform& t = transform();
   Vector3 f = t.forward();
   Vector3 flat{f.x, 0, f.z};
-  Pose pose{t.position(), Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
+  Pose pose{t.position(),
+            Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
   Pose chosen = pose;
   if (resetPose && resetPose(gameObject(), chosen)) pose = chosen;
   t.SetPositionAndRotation(pose.position + pose.rotation * Vector3::up() * lift, pose.rotation);

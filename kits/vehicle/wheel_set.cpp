@@ -83,8 +83,8 @@ void WheelSet::Cast(int i, Transform& t) {
   float length = suspension.travel + tyres.radius;
   RaycastHit hit;
   // The ray starts inside the body: its own parts are never the road.
-  bool found = Physics::Raycast(from, -up, hit, length, groundMask,
-                                QueryTriggerInteraction::Ignore, rb_);
+  bool found =
+      Physics::Raycast(from, -up, hit, length, groundMask, QueryTriggerInteraction::Ignore, rb_);
   s.grounded = found;
   if (found) {
     s.compression = length - hit.distance;
@@ -121,7 +121,8 @@ void WheelSet::Step(float dt) {
   float k = SpringRate(), c = DamperRate();
   for (int i = 0; i < n; ++i) {
     WheelState& s = states_[i];
-    float stroke = Mathf::Clamp((s.compression - prevCompression_[i]) / dt, -kMaxStroke, kMaxStroke);
+    float stroke =
+        Mathf::Clamp((s.compression - prevCompression_[i]) / dt, -kMaxStroke, kMaxStroke);
     prevCompression_[i] = s.compression;
     float f = 0;
     if (s.grounded) {

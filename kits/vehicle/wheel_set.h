@@ -31,13 +31,13 @@ struct WheelState {
   engine::Vector3 contactPoint;   // on the ground, or the end of the ray when in the air
   engine::Vector3 contactNormal;  // the ground's, or the body's up when in the air
   engine::Ref<engine::Collider> ground;
-  float compression = 0;  // m, 0 at full droop
-  float load = 0;         // N pressing the tyre on the road
+  float compression = 0;      // m, 0 at full droop
+  float load = 0;             // N pressing the tyre on the road
   float angularVelocity = 0;  // rad/s, positive rolling forwards
   float spinAngle = 0;        // degrees, for the wheel's drawing
   float slipRatio = 0;
-  float slipAngle = 0;        // radians
-  float combinedSlip = 0;     // 1 at the grip peak
+  float slipAngle = 0;                            // radians
+  float combinedSlip = 0;                         // 1 at the grip peak
   float longitudinalForce = 0, lateralForce = 0;  // N, on the road plane
   float sliding = 0;  // 0..1, how hard the tyre slides (skid sound and marks)
 };

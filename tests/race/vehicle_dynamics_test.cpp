@@ -74,8 +74,8 @@ TEST(Drivetrain, EngineClutchAndGearbox) {
     int torqueSign;  // of the torque at the wheels
   };
   const Case cases[] = {
-      {"standing start slips the clutch", 1, 0, 1, 0.44f * t.engine.maxRpm,
-       0.46f * t.engine.maxRpm, 1},
+      {"standing start slips the clutch", 1, 0, 1, 0.44f * t.engine.maxRpm, 0.46f * t.engine.maxRpm,
+       1},
       {"idling", 0, 0, 1, t.engine.idleRpm, t.engine.idleRpm, 0},
       {"pulling in first", 1, omegaAt(0.6f, firstOverall), 1, 0.59f * t.engine.maxRpm,
        0.61f * t.engine.maxRpm, 1},
@@ -96,7 +96,8 @@ TEST(Drivetrain, EngineClutchAndGearbox) {
   d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   float during = d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   EXPECT_EQ(during, 0);
-  for (int i = 0; i < 10; ++i) d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
+  for (int i = 0; i < 10; ++i)
+    d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   EXPECT_GT(d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f), 0);
   // Wheelspin alone changes no gear: the box goes by the road.
   vehicle::Drivetrain spin;
@@ -228,7 +229,8 @@ TEST_F(Dynamics, SteeringNarrowsWithSpeed) {
   }
   // At speed the steering still reaches a little past the tyres' peak, no further.
   float v = 40;
-  float geometric = std::atan(car.wheelbase() * car.LateralGripEstimate() / (v * v)) * Mathf::Rad2Deg;
+  float geometric =
+      std::atan(car.wheelbase() * car.LateralGripEstimate() / (v * v)) * Mathf::Rad2Deg;
   EXPECT_GT(car.MaxSteerAngle(v), geometric + car.tuning.tyres.peakSlipAngle * Mathf::Rad2Deg);
   EXPECT_LT(car.MaxSteerAngle(v), geometric + 2 * car.tuning.tyres.peakSlipAngle * Mathf::Rad2Deg);
 }

@@ -47,8 +47,8 @@ TEST_F(Performance, QuickerCarsReachHundredSooner) {
       Steps(1);
       ++steps;
     }
-    results.push_back({content::GarageCars()[i].name, content::GarageCars()[i].acceleration,
-                       steps * 0.02f});
+    results.push_back(
+        {content::GarageCars()[i].name, content::GarageCars()[i].acceleration, steps * 0.02f});
     // Straight on, and within what road cars do.
     EXPECT_NEAR(car.transform().position().x, 0, 0.2f) << results.back().car;
     EXPECT_GT(results.back().value, 3.5f) << results.back().car;
@@ -130,8 +130,8 @@ TEST_F(Performance, TheHandbrakeHoldsACarOnASlope) {
     bool handbrake;
     bool rolls;
   };
-  const Case cases[] = {{8, true, false},  {15, true, false}, {22, true, false},
-                        {8, false, true},  {15, false, true}};
+  const Case cases[] = {
+      {8, true, false}, {15, true, false}, {22, true, false}, {8, false, true}, {15, false, true}};
   for (const Case& c : cases) {
     Restart();
     Ground();
