@@ -69,8 +69,8 @@ CarLayout LayoutFor(Vector3 size, const VehicleTuning& t) {
   return l;
 }
 
-GameObject& BuildCar(const CarBuild& b) {
-  Prefab prefab{
+Prefab CarPrefab(const CarBuild& b) {
+  return Prefab{
       b.name, [b](GameObject& root) {
         const VehicleTuning& t = b.tuning;
         CarLayout layout = LayoutFor(b.size, t);
@@ -135,13 +135,16 @@ GameObject& BuildCar(const CarBuild& b) {
           Shape(pivot, "Spoke", Vector3::zero(), {kTyreWidth * 1.1f, d * 0.55f, 0.07f}, b.rims);
           wheelVisuals.pivots.push_back(&pivot.transform());
         }
+
+        VehicleRegistry& registry = VehicleRegistry::Instance();
+        registry.AddVehicle(root);
+        registry.SetWheelGroup(root, WheelGroupPosition::Front, {0, 0, 2});
+        registry.SetWheelGroup(root, WheelGroupPosition::Rear, {0, 2, 2});
       }};
-  GameObject& car = Instantiate(prefab, b.pose.position, b.pose.rotation);
-  VehicleRegistry& registry = VehicleRegistry::Instance();
-  registry.AddVehicle(car);
-  registry.SetWheelGroup(car, WheelGroupPosition::Front, {0, 0, 2});
-  registry.SetWheelGroup(car, WheelGroupPosition::Rear, {0, 2, 2});
-  return car;
+}
+
+GameObject& BuildCar(const CarBuild& b) {
+  return Instantiate(CarPrefab(b), b.pose.position, b.pose.rotation);
 }
 
 }  // namespace vehicle

@@ -181,4 +181,24 @@ TEST_F(BroadphaseQueries, AMovedGroundIsFoundWhereItNowIs) {
   EXPECT_FALSE(Physics::Raycast({100, 5, 0}, {0, -1, 0}, hit, 10));
 }
 
+TEST_F(BroadphaseQueries, ARayCanPassByOneBody) {
+  Rigidbody& car = Body("Car", {0, 1, 0}, {2, 1, 4});
+  auto& roof = GameObject::Create("Roof");
+  roof.transform().SetParent(&car.transform(), false);
+  roof.transform().SetLocalPosition({0, 0.8f, 0});
+  AddBox(roof, {1.5f, 0.5f, 2});
+  Rigidbody& other = Body("Other", {0, 5, 0}, {2, 1, 4});
+  Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+  RaycastHit hit;
+  // Down from above both bodies: past the one ignored, onto the ground; the other still counts.
+  ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit, 10, -1,
+                               QueryTriggerInteraction::Ignore, &car));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+  ASSERT_TRUE(Physics::Raycast({0, 8, 0}, {0, -1, 0}, hit, 10, -1,
+                               QueryTriggerInteraction::Ignore, &car));
+  EXPECT_EQ(hit.rigidbody, &other);
+  ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name, "Roof");
+}
+
 }  // namespace

@@ -53,6 +53,16 @@ TEST(TyreModel, ForcesStayInsideTheFrictionEllipse) {
       float pure = CombinedTyreForce(tyre, load, 0, angle).lateral;
       ASSERT_LE(std::fabs(f.lateral), std::fabs(pure) + 1e-3f) << ratio << " " << angle;
     }
+  // The slope the wheel's spin step leans on is the force's own.
+  for (float ratio = -0.5f; ratio <= 0.5f; ratio += 0.037f)
+    for (float angle : {0.0f, 0.05f, 0.2f}) {
+      const float h = 1e-3f;
+      float numeric = (CombinedTyreForce(tyre, load, ratio + h, angle).longitudinal -
+                       CombinedTyreForce(tyre, load, ratio - h, angle).longitudinal) /
+                      (2 * h);
+      float slope = CombinedTyreForce(tyre, load, ratio, angle).longitudinalSlope;
+      EXPECT_NEAR(slope, numeric, 0.02f * std::fabs(numeric) + 50) << ratio << " " << angle;
+    }
   // A heavier load grips less per newton.
   EXPECT_GT(std::fabs(CombinedTyreForce(tyre, 1500, 0, tyre.peakSlipAngle).lateral) / 1500,
             std::fabs(CombinedTyreForce(tyre, 6000, 0, tyre.peakSlipAngle).lateral) / 6000);
