@@ -68,7 +68,8 @@ void AnimationCurve::SmoothTangents(int index, float weight) {
   float slope = 0;
   if (hasBefore && hasAfter) {
     float w = Mathf::Clamp(weight, -1.0f, 1.0f);
-    slope = 0.5f * (1 + w) * Chord(keys_[index - 1], k) + 0.5f * (1 - w) * Chord(k, keys_[index + 1]);
+    slope =
+        0.5f * (1 + w) * Chord(keys_[index - 1], k) + 0.5f * (1 - w) * Chord(k, keys_[index + 1]);
   } else if (hasBefore) {
     slope = Chord(keys_[index - 1], k);
   } else if (hasAfter) {

@@ -17,11 +17,6 @@ PhysicsSettings& Settings() {
   return Engine::Current().GetService<PhysicsSettings>();
 }
 
-bool HitsTriggers(QueryTriggerInteraction q) {
-  if (q == QueryTriggerInteraction::UseGlobal) return Settings().queriesHitTriggers;
-  return q == QueryTriggerInteraction::Collide;
-}
-
 // A mask of -1 is the default query: every layer but "Ignore Raycast".
 int QueryMask(int layerMask) {
   return layerMask == -1 ? Physics::DefaultRaycastLayers : layerMask;
@@ -36,12 +31,13 @@ bool Allowed(const Collider& c, int mask, bool triggers) {
 // The colliders a ray may hit, in the order they joined, as the exact tests below expect.
 template <class F>
 void ForEachAlongRay(Vector3 origin, Vector3 direction, float maxDistance, int mask,
-                     QueryTriggerInteraction q, F&& fn) {
+                     QueryTriggerInteraction q, const Rigidbody* ignoreBody, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
-  bool triggers = HitsTriggers(q);
-  std::vector<Collider*> candidates;
-  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, candidates);
+  bool triggers = q == QueryTriggerInteraction::UseGlobal ? w->settings().queriesHitTriggers
+                                                          : q == QueryTriggerInteraction::Collide;
+  std::vector<Collider*>& candidates = w->queryScratch();
+  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, ignoreBody, candidates);
   for (Collider* c : candidates)
     if (Allowed(*c, mask, triggers)) fn(*c);
 }
@@ -50,8 +46,9 @@ template <class F>
 void ForEachInBox(const Bounds& box, int mask, QueryTriggerInteraction q, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
-  bool triggers = HitsTriggers(q);
-  std::vector<Collider*> candidates;
+  bool triggers = q == QueryTriggerInteraction::UseGlobal ? w->settings().queriesHitTriggers
+                                                          : q == QueryTriggerInteraction::Collide;
+  std::vector<Collider*>& candidates = w->queryScratch();
   w->BoxCandidates(box, triggers, candidates);
   for (Collider* c : candidates)
     if (Allowed(*c, mask, triggers)) fn(*c);
@@ -78,10 +75,11 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
                                    int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> hits;
   Ray ray{origin, direction};
-  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
-  });
+  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, nullptr,
+                  [&](Collider& c) {
+                    RaycastHit h;
+                    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
+                  });
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance < b.distance;
   });
@@ -89,17 +87,18 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-             QueryTriggerInteraction q) {
+             QueryTriggerInteraction q, const Rigidbody* ignoreBody) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
-        (!found || h.distance < hit.distance)) {
-      hit = h;
-      found = true;
-    }
-  });
+  ForEachAlongRay(
+      origin, direction, maxDistance, QueryMask(layerMask), q, ignoreBody, [&](Collider& c) {
+        RaycastHit h;
+        if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
+            (!found || h.distance < hit.distance)) {
+          hit = h;
+          found = true;
+        }
+      });
   return found;
 }
 

@@ -109,8 +109,8 @@ void PhysicsWorld::SortCandidates(std::vector<Collider*>& out) {
   found_.clear();
 }
 
-void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance,
-                                 bool withTriggers, std::vector<Collider*>& out) {
+void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance, bool withTriggers,
+                                 const Rigidbody* ignoreBody, std::vector<Collider*>& out) {
   out.clear();
   if (!origin.isFinite() || !dir.isFinite() || dir == Vector3::zero() || !(maxDistance >= 0))
     return;
@@ -118,9 +118,8 @@ void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance,
   found_.clear();
   btVector3 lo, hi;
   broadphase_->getBroadphaseAabb(lo, hi);
-  float length =
-      std::min(maxDistance, ExitDistance(origin, dir, Vec(lo) - Vector3::one() * kSlack,
-                                         Vec(hi) + Vector3::one() * kSlack));
+  float length = std::min(maxDistance, ExitDistance(origin, dir, Vec(lo) - Vector3::one() * kSlack,
+                                                    Vec(hi) + Vector3::one() * kSlack));
   if (length > 0) {
     RayCollect collect;
     collect.out = &found_;
@@ -135,6 +134,7 @@ void PhysicsWorld::RayCandidates(Vector3 origin, Vector3 dir, float maxDistance,
   for (ColliderRecord* r : looseSingles_)
     if (withTriggers || !r->collider->isTrigger) found_.push_back(r);
   for (const LooseBody& lb : looseBodies_) {
+    if (lb.body->rb == ignoreBody) continue;
     Vector3 at = lb.body->rb->transform().position();
     if (!RayNearSphere(origin, dir, maxDistance, at, lb.radius + kSlack)) continue;
     for (ColliderRecord* r : lb.parts)

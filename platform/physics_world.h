@@ -69,8 +69,11 @@ class PhysicsWorld : public Service {
   // to date first when anything moved or joined since it last was. `unitDirection` is of
   // length 1; `maxDistance` may be infinite.
   void RayCandidates(Vector3 origin, Vector3 unitDirection, float maxDistance, bool withTriggers,
-                     std::vector<Collider*>& out);
+                     const Rigidbody* ignoreBody, std::vector<Collider*>& out);
   void BoxCandidates(const Bounds& box, bool withTriggers, std::vector<Collider*>& out);
+  // A list for a query's candidates, kept to spare an allocation per cast (queries do not
+  // nest: the exact tests they run make none).
+  std::vector<Collider*>& queryScratch() { return scratchCandidates_; }
 
   physics_detail::PhysicsSettings& settings() { return settings_; }
   template <class F>
@@ -95,6 +98,7 @@ class PhysicsWorld : public Service {
   void MarkForResolve(Transform& t);
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
+  bool FieldsChanged(const physics_detail::ColliderRecord& c) const;
   void BuildStatic(physics_detail::ColliderRecord& c);
   void DropStatic(physics_detail::ColliderRecord& c);
   void RebuildBody(physics_detail::BodyRecord& b);
@@ -142,10 +146,13 @@ class PhysicsWorld : public Service {
   // Queries: what the broadphase does not hold, rebuilt when that changes, and the pose
   // epoch the Bullet side last matched.
   uint64_t syncedEpoch_ = ~0ull;
+  int staticsJoined_ = 0;  // since the broadphase's tree was last rebuilt
+  int fixedLeaves_ = 0;    // in its tree of fixed things, when that was last rebuilt
   bool looseDirty_ = true;
   std::vector<physics_detail::ColliderRecord*> looseSingles_;
   std::vector<LooseBody> looseBodies_;
   std::vector<physics_detail::ColliderRecord*> found_;
+  std::vector<Collider*> scratchCandidates_;
 };
 
 }  // namespace engine

@@ -13,8 +13,8 @@ void VehicleSimpleTest::MoveCentreOfMass() {
   rb->SetCenterOfMass(centerOfMass);
   Vector3 d = centerOfMass - before;
   float d2 = d.sqrMagnitude();
-  rb->SetInertiaTensor(inertia + Vector3{d2 - d.x * d.x, d2 - d.y * d.y, d2 - d.z * d.z} *
-                                     rb->mass());
+  rb->SetInertiaTensor(inertia +
+                       Vector3{d2 - d.x * d.x, d2 - d.y * d.y, d2 - d.z * d.z} * rb->mass());
 }
 
 void VehicleSimpleTest::OnEnable() {

@@ -7,8 +7,7 @@
 namespace content {
 
 vehicle::VehicleTuning RaceTuning(const GarageCar& car) {
-  return vehicle::VehicleTuning::FromStats(car.speed, car.acceleration, car.handling,
-                                           car.braking);
+  return vehicle::VehicleTuning::FromStats(car.speed, car.acceleration, car.handling, car.braking);
 }
 
 engine::GameObject& BuildRaceCar(int index, const vehicle::Pose& pose, bool player) {

@@ -25,9 +25,8 @@ Pose BodyInterpolation::Interpolated() const {
   Pose now = Current();
   if (!stepped_) return now;
   const TimeState& t = Engine::Current().time();
-  float alpha = t.fixedDeltaTime > 0
-                    ? static_cast<float>((t.time - stepEnd_) / t.fixedDeltaTime)
-                    : 1.0f;
+  float alpha =
+      t.fixedDeltaTime > 0 ? static_cast<float>((t.time - stepEnd_) / t.fixedDeltaTime) : 1.0f;
   return Blend(before_, now, Mathf::Clamp01(alpha));
 }
 

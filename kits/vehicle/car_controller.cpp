@@ -39,6 +39,7 @@ void CarController::Awake() {
   rb_ = GetComponent<Rigidbody>();
   wheels_ = GetComponent<WheelSet>();
   OnMessage("ResetPhysics", [this] { ResetPhysics(); });
+  gravity_ = Physics::gravity().magnitude();
   ResetPhysics();
 }
 
@@ -97,7 +98,7 @@ float CarController::forwardSpeed() const {
 }
 
 float CarController::LateralGripEstimate() const {
-  return tuning.tyres.lateralGrip * Physics::gravity().magnitude();
+  return tuning.tyres.lateralGrip * gravity_;
 }
 
 float CarController::MaxSteerAngle(float speed) const {
@@ -111,6 +112,7 @@ float CarController::MaxSteerAngle(float speed) const {
 void CarController::FixedUpdate() {
   if (!wheels_ || !rb_) return;
   float dt = Time::fixedDeltaTime();
+  gravity_ = Physics::gravity().magnitude();
   Drive(dt);
   wheels_->Step(dt);
   ApplyAero();
@@ -122,8 +124,10 @@ void CarController::Drive(float dt) {
   in.brake = Mathf::Clamp01(in.brake);
   in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
   in.handbrake = Mathf::Clamp01(in.handbrake);
-  if (!canControl) in = {0, 1, 0, 0};
-  else if (isPlayer && autoAcceleration_ && in.brake < 0.1f) in.throttle = 1;
+  if (!canControl)
+    in = {0, 1, 0, 0};
+  else if (isPlayer && autoAcceleration_ && in.brake < 0.1f)
+    in.throttle = 1;
 
   float v = forwardSpeed();
   bool reversing = drivetrain_.gear() == Drivetrain::kReverse;
@@ -167,9 +171,10 @@ void CarController::Drive(float dt) {
   const float r = tuning.tyres.radius;
   float torque = drivetrain_.Step(tuning, throttle_, omega, v / r, dt);
 
-  float brakeForce = tuning.brakes.deceleration * Physics::gravity().magnitude() * rb_->mass();
+  float brakeForce = tuning.brakes.deceleration * gravity_ * rb_->mass();
   float frontBrake = front_.empty() ? 0 : brakeForce * tuning.brakes.frontBias * r / front_.size();
-  float rearBrake = rear_.empty() ? 0 : brakeForce * (1 - tuning.brakes.frontBias) * r / rear_.size();
+  float rearBrake =
+      rear_.empty() ? 0 : brakeForce * (1 - tuning.brakes.frontBias) * r / rear_.size();
   for (auto& c : wheels_->controls) c = {};
   for (int i : front_) wheels_->controls[i].steerAngle = steer_;
   for (int i : front_) wheels_->controls[i].brakeTorque = brake_ * frontBrake;

@@ -76,6 +76,7 @@ class CarController : public engine::Behaviour {
   float steer_ = 0;
   float reverseTimer_ = 0;
   float throttle_ = 0, brake_ = 0;
+  float gravity_ = 9.81f;  // m/s², read once a step
 };
 
 }  // namespace vehicle

@@ -36,6 +36,9 @@ struct CarLayout {
 };
 CarLayout LayoutFor(engine::Vector3 size, const VehicleTuning& tuning);
 
+// The car as a template (its pose is where it is instantiated), and the car built at its pose.
+// Either way the car is in the vehicle registry, front wheels 0-1 and rear wheels 2-3.
+engine::Prefab CarPrefab(const CarBuild& build);
 engine::GameObject& BuildCar(const CarBuild& build);
 
 }  // namespace vehicle

@@ -13,9 +13,9 @@ namespace vehicle {
 
 class ChaseCamera : public engine::Behaviour {
  public:
-  float distance = 6.2f, distanceAtSpeed = 8.0f;  // m behind, at rest and at `fullSpeed`
-  float height = 2.0f, heightAtSpeed = 2.3f;      // m above the car's origin
-  float lookHeight = 1.0f;                        // m above it, what the camera aims at
+  float distance = 6.2f, distanceAtSpeed = 8.0f;    // m behind, at rest and at `fullSpeed`
+  float height = 2.0f, heightAtSpeed = 2.3f;        // m above the car's origin
+  float lookHeight = 1.0f;                          // m above it, what the camera aims at
   float fieldOfView = 60, fieldOfViewAtSpeed = 74;  // degrees
   float fullSpeed = 60;                             // m/s
   float turnRate = 5;   // 1/s: how quickly the camera swings round behind a turning car

@@ -31,8 +31,8 @@ void Drivetrain::SelectFirst() {
   shiftTimer_ = 0;
 }
 
-float Drivetrain::Step(const VehicleTuning& t, float throttle, float drivenOmega,
-                       float roadOmega, float dt) {
+float Drivetrain::Step(const VehicleTuning& t, float throttle, float drivenOmega, float roadOmega,
+                       float dt) {
   const EngineTuning& e = t.engine;
   const GearboxTuning& box = t.gearbox;
   throttle = Clamp01(throttle);

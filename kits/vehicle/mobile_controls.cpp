@@ -19,8 +19,8 @@ GameObject& Group(Transform& parent, const std::string& name) {
   return go;
 }
 
-GameObject& Pad(GameObject& parent, const std::string& name, const std::string& label,
-                Vector2 at, Vector2 size, Vector2 anchor, Color color) {
+GameObject& Pad(GameObject& parent, const std::string& name, const std::string& label, Vector2 at,
+                Vector2 size, Vector2 anchor, Color color) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
   UI::Rect(go, at, size, anchor);

@@ -15,12 +15,12 @@ class CarController;
 
 class PathDriver : public engine::Behaviour {
  public:
-  float lookAhead = 6;           // m ahead at a standstill
-  float lookAheadTime = 0.45f;   // s of the current speed added to it
-  float gripUse = 0.8f;          // share of the car's sideways grip a corner is planned for
-  float brakeDeceleration = 6;   // m/s² the plan brakes with
-  float maxSpeed = 120;          // m/s, a cap on the plan
-  bool driving = true;           // false leaves the controls alone
+  float lookAhead = 6;          // m ahead at a standstill
+  float lookAheadTime = 0.45f;  // s of the current speed added to it
+  float gripUse = 0.8f;         // share of the car's sideways grip a corner is planned for
+  float brakeDeceleration = 6;  // m/s² the plan brakes with
+  float maxSpeed = 120;         // m/s, a cap on the plan
+  bool driving = true;          // false leaves the controls alone
 
   void SetPath(std::vector<engine::Vector3> points);
   const RacingLine& line() const { return line_; }

@@ -96,8 +96,7 @@ void PlayerCarInput::Update() {
   float brake = std::max({AnyKey({KeyCode::DownArrow, KeyCode::S}) ? 1.0f : 0.0f,
                           Input::GetButton("BRAKE") ? 1.0f : 0.0f,
                           Mathf::Clamp01(Input::GetAxis("LeftTrigger"))});
-  float handbrake =
-      Input::GetKey(KeyCode::Space) || Input::GetButton("HANDBRAKE") ? 1.0f : 0.0f;
+  float handbrake = Input::GetKey(KeyCode::Space) || Input::GetButton("HANDBRAKE") ? 1.0f : 0.0f;
   c->input = {throttle, brake, Mathf::Clamp(steer, -1.0f, 1.0f), handbrake};
 }
 

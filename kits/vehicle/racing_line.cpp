@@ -64,7 +64,8 @@ float RacingLine::CurvatureAt(float distance, float span) const {
 Pose RacingLine::PoseAt(float distance) const {
   Vector3 dir = DirectionAt(distance);
   Vector3 flat{dir.x, 0, dir.z};
-  return {PointAt(distance), Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
+  return {PointAt(distance),
+          Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
 }
 
 RacingLine::Projection RacingLine::Project(Vector3 p, int hint, float window) const {

@@ -29,8 +29,8 @@ class RacingLine {
   Pose PoseAt(float distance) const;
 
   struct Projection {
-    float distance = 0;   // along the line
-    float lateral = 0;    // m to the right of it (signed)
+    float distance = 0;  // along the line
+    float lateral = 0;   // m to the right of it (signed)
     engine::Vector3 point;
     int segment = 0;
   };

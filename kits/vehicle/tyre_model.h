@@ -14,6 +14,9 @@ struct TyreForce {
   float longitudinal = 0;  // N, along the wheel's heading
   float lateral = 0;       // N, towards the wheel's right
   float combinedSlip = 0;  // 1 at the grip peak
+  // How the force along the tyre changes with the slip ratio (N per unit of slip), for the
+  // wheel's implicit spin step.
+  float longitudinalSlope = 0;
 };
 
 // `load` in newtons; `slipRatio` is (wheel rim speed − road speed) / road speed; `slipAngle`
@@ -25,5 +28,7 @@ float LoadedGrip(const TyreTuning& tyre, float load);
 
 // Fraction of the peak force at a combined slip: 0 at 0, 1 at 1, down to `sliding` by 3.
 float GripShape(float combinedSlip, float sliding);
+// Its slope.
+float GripShapeSlope(float combinedSlip, float sliding);
 
 }  // namespace vehicle

@@ -16,10 +16,15 @@ float VehicleRecovery::waiting() const {
   return std::max({flipped_, stuck_, offRoad_});
 }
 
+void VehicleRecovery::Awake() {
+  rb_ = GetComponent<Rigidbody>();
+  car_ = GetComponent<CarController>();
+}
+
 void VehicleRecovery::FixedUpdate() {
   float dt = Time::fixedDeltaTime();
-  Rigidbody* rb = GetComponent<Rigidbody>();
-  CarController* car = GetComponent<CarController>();
+  Rigidbody* rb = rb_;
+  CarController* car = car_;
   float speed = rb ? rb->velocity().magnitude() : 0;
   float tilt = Vector3::Angle(transform().up(), Vector3::up());
   bool flipped = tilt > flippedTilt && speed < 3;
@@ -44,15 +49,16 @@ void VehicleRecovery::ResetNow() {
   Transform& t = transform();
   Vector3 f = t.forward();
   Vector3 flat{f.x, 0, f.z};
-  Pose pose{t.position(), Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
+  Pose pose{t.position(),
+            Quaternion::LookRotation(flat == Vector3::zero() ? Vector3::forward() : flat)};
   Pose chosen = pose;
   if (resetPose && resetPose(gameObject(), chosen)) pose = chosen;
   t.SetPositionAndRotation(pose.position + pose.rotation * Vector3::up() * lift, pose.rotation);
-  if (auto* rb = GetComponent<Rigidbody>()) {
-    rb->SetVelocity(Vector3::zero());
-    rb->SetAngularVelocity(Vector3::zero());
+  if (rb_) {
+    rb_->SetVelocity(Vector3::zero());
+    rb_->SetAngularVelocity(Vector3::zero());
   }
-  if (auto* car = GetComponent<CarController>()) car->ResetDriving();
+  if (car_) car_->ResetDriving();
   if (auto* blend = GetComponent<BodyInterpolation>()) blend->Snap();
   ++resets_;
   resetDone.Raise(gameObject());

@@ -8,9 +8,12 @@
 
 #include "kits/vehicle/pose.h"
 #include "platform/events.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 
 namespace vehicle {
+
+class CarController;
 
 class VehicleRecovery : public engine::Behaviour {
  public:
@@ -34,10 +37,13 @@ class VehicleRecovery : public engine::Behaviour {
   // Puts it back now.
   void ResetNow();
 
+  void Awake() override;
   void FixedUpdate() override;
   void Update() override;
 
  private:
+  engine::Rigidbody* rb_ = nullptr;
+  CarController* car_ = nullptr;
   float flipped_ = 0, stuck_ = 0, offRoad_ = 0;
   bool due_ = false;
   int resets_ = 0;

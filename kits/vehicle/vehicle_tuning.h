@@ -12,8 +12,8 @@ enum class Traction { FrontWheelDrive, RearWheelDrive, AllWheelDrive };
 
 struct EngineTuning {
   float idleRpm = 900;
-  float maxRpm = 7000;      // the rev limiter
-  float peakTorque = 380;   // N·m where the curve reads 1
+  float maxRpm = 7000;     // the rev limiter
+  float peakTorque = 380;  // N·m where the curve reads 1
   // Fraction of the peak torque against the engine's speed as a fraction of maxRpm.
   engine::AnimationCurve torqueCurve;
   // With the throttle shut the engine holds the car back by this fraction of the peak
@@ -46,7 +46,7 @@ struct TyreTuning {
   // the more loaded axle let go first, so the weight's balance and the anti-roll bars set
   // how the car behaves at the limit.
   float loadSensitivity = 0.15f;
-  float nominalLoad = 3000;       // N
+  float nominalLoad = 3000;  // N
   // The rear tyres grip this much more across than the front ones (wider at the back), so
   // the car runs wide at the limit instead of spinning.
   float rearLateralGrip = 1.08f;
@@ -64,9 +64,9 @@ struct SuspensionTuning {
 };
 
 struct SteeringTuning {
-  float maxAngle = 34;     // degrees at walking pace
-  float minAngle = 4;      // degrees, never less however fast
-  float rate = 160;        // degrees per second the wheels turn at
+  float maxAngle = 34;  // degrees at walking pace
+  float minAngle = 4;   // degrees, never less however fast
+  float rate = 160;     // degrees per second the wheels turn at
   // Beyond the geometric angle of the tightest turn the tyres hold, how many times the
   // tyre's peak slip angle the steering still gives at speed.
   float slipAllowance = 1.2f;

@@ -78,22 +78,13 @@ float WheelSet::DamperRate() const {
 
 void WheelSet::Cast(int i, Transform& t) {
   WheelState& s = states_[i];
-  Vector3 up = t.up();
+  Vector3 up = frame_.up;
   Vector3 from = t.TransformPoint(wheels[i].mount);
   float length = suspension.travel + tyres.radius;
   RaycastHit hit;
-  bool found = Physics::Raycast(from, -up, hit, length, groundMask, QueryTriggerInteraction::Ignore);
-  if (found && rb_ && hit.rigidbody == rb_) {
-    // The ray starts inside the body, so only a part reaching below it can be in the way.
-    found = false;
-    for (const RaycastHit& h :
-         Physics::RaycastAll(from, -up, length, groundMask, QueryTriggerInteraction::Ignore))
-      if (h.rigidbody != rb_) {
-        hit = h;
-        found = true;
-        break;
-      }
-  }
+  // The ray starts inside the body: its own parts are never the road.
+  bool found =
+      Physics::Raycast(from, -up, hit, length, groundMask, QueryTriggerInteraction::Ignore, rb_);
   s.grounded = found;
   if (found) {
     s.compression = length - hit.distance;
@@ -112,14 +103,26 @@ void WheelSet::Step(float dt) {
   if (dt <= 0) return;
   Fit();
   Transform& t = transform();
-  Vector3 up = t.up();
+  Quaternion rotation = t.rotation();
+  frame_.up = rotation * Vector3::up();
+  frame_.forward = rotation * Vector3::forward();
+  frame_.right = rotation * Vector3::right();
+  if (rb_) {
+    frame_.centreOfMass = rb_->worldCenterOfMass();
+    frame_.velocity = rb_->velocity();
+    frame_.spin = rb_->angularVelocity();
+  }
+  frame_.force = frame_.torque = Vector3::zero();
+  Vector3 up = frame_.up;
+  gravity_ = Physics::gravity();
   int n = wheelCount();
   for (int i = 0; i < n; ++i) Cast(i, t);
 
   float k = SpringRate(), c = DamperRate();
   for (int i = 0; i < n; ++i) {
     WheelState& s = states_[i];
-    float stroke = Mathf::Clamp((s.compression - prevCompression_[i]) / dt, -kMaxStroke, kMaxStroke);
+    float stroke =
+        Mathf::Clamp((s.compression - prevCompression_[i]) / dt, -kMaxStroke, kMaxStroke);
     prevCompression_[i] = s.compression;
     float f = 0;
     if (s.grounded) {
@@ -148,7 +151,7 @@ void WheelSet::Step(float dt) {
   contacts_.resize(n);
   int holders = 0;
   for (int i = 0; i < n; ++i) {
-    contacts_[i] = Measure(i, up);
+    contacts_[i] = Measure(i);
     holders += Holds(i, contacts_[i]);
   }
   // Braked wheels holding a standing car take all of its weight down a slope between them.
@@ -157,23 +160,35 @@ void WheelSet::Step(float dt) {
     WheelState& s = states_[i];
     // The road pushes back along its normal: along the body's up, a pitched body would be
     // pushed along the road by its own springs.
-    if (s.grounded && rb_ && s.load > 0)
-      rb_->AddForceAtPosition(s.contactNormal * s.load, s.contactPoint);
+    if (s.grounded && rb_ && s.load > 0) Push(s.contactNormal * s.load, s.contactPoint);
     float share = totalLoad > 0 ? mass * s.load / totalLoad : 0;
     TyreStep(i, contacts_[i], share, holdShare, dt);
   }
+  // All the wheels' forces at once: the same as each at its point, for one pass through the
+  // body's inertia.
+  if (rb_) {
+    rb_->AddForce(frame_.force);
+    rb_->AddTorque(frame_.torque);
+  }
 }
 
-WheelSet::Contact WheelSet::Measure(int i, Vector3 up) const {
+void WheelSet::Push(Vector3 force, Vector3 at) {
+  frame_.force += force;
+  frame_.torque += Vector3::Cross(at - frame_.centreOfMass, force);
+}
+
+WheelSet::Contact WheelSet::Measure(int i) const {
   const WheelState& s = states_[i];
   Contact c;
   if (!s.grounded || s.load <= 0 || !rb_) return c;
   Vector3 n = s.contactNormal;
-  Vector3 heading = Quaternion::AngleAxis(controls[i].steerAngle, up) * transform().forward();
+  // Turned about the body's up: a positive angle turns forward towards right.
+  float steer = controls[i].steerAngle * Mathf::Deg2Rad;
+  Vector3 heading = frame_.forward * std::cos(steer) + frame_.right * std::sin(steer);
   c.forward = Vector3::ProjectOnPlane(heading, n).normalized();
   if (c.forward == Vector3::zero()) return c;
   c.side = Vector3::Cross(n, c.forward);
-  Vector3 v = rb_->GetPointVelocity(s.contactPoint);
+  Vector3 v = frame_.velocity + Vector3::Cross(frame_.spin, s.contactPoint - frame_.centreOfMass);
   c.along = Vector3::Dot(v, c.forward);
   c.across = Vector3::Dot(v, c.side);
   c.valid = true;
@@ -208,7 +223,7 @@ void WheelSet::TyreStep(int i, const Contact& c, float massShare, float holdShar
   float vl = c.along, vs = c.across;
   float denom = std::max(std::fabs(vl), kSlipFloor);
   float alpha = std::atan2(vs, denom);
-  Vector3 g = Physics::gravity();
+  Vector3 g = gravity_;
   float load = s.load;
   TyreTuning tyre = tyres;
   tyre.lateralGrip *= wheels[i].lateralGrip;
@@ -230,9 +245,7 @@ void WheelSet::TyreStep(int i, const Contact& c, float massShare, float holdShar
     for (int k = 0; k < kSpinSubsteps; ++k) {
       float kappa = (s.angularVelocity * r - vl) / denom;
       TyreForce a = CombinedTyreForce(tyre, load, kappa, alpha);
-      constexpr float dk = 1e-3f;
-      TyreForce b = CombinedTyreForce(tyre, load, kappa + dk, alpha);
-      float slope = std::max(0.0f, (b.longitudinal - a.longitudinal) / dk) * r / denom;
+      float slope = std::max(0.0f, a.longitudinalSlope) * r / denom;
       float before = s.angularVelocity;
       turn(ctl.driveTorque - r * a.longitudinal, h * r * slope, h);
       sum += a.longitudinal + slope * (s.angularVelocity - before);
@@ -265,7 +278,7 @@ void WheelSet::TyreStep(int i, const Contact& c, float massShare, float holdShar
   s.lateralForce = fy;
   s.sliding = Mathf::Clamp01((s.combinedSlip - 1) / 1.5f) * Mathf::Clamp01(speed / 4);
   s.spinAngle = std::fmod(s.spinAngle + s.angularVelocity * dt * Mathf::Rad2Deg, 360.0f);
-  rb_->AddForceAtPosition(f * fx + side * fy, s.contactPoint);
+  Push(f * fx + side * fy, s.contactPoint);
 }
 
 }  // namespace vehicle

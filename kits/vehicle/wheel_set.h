@@ -31,13 +31,13 @@ struct WheelState {
   engine::Vector3 contactPoint;   // on the ground, or the end of the ray when in the air
   engine::Vector3 contactNormal;  // the ground's, or the body's up when in the air
   engine::Ref<engine::Collider> ground;
-  float compression = 0;  // m, 0 at full droop
-  float load = 0;         // N pressing the tyre on the road
+  float compression = 0;      // m, 0 at full droop
+  float load = 0;             // N pressing the tyre on the road
   float angularVelocity = 0;  // rad/s, positive rolling forwards
   float spinAngle = 0;        // degrees, for the wheel's drawing
   float slipRatio = 0;
-  float slipAngle = 0;        // radians
-  float combinedSlip = 0;     // 1 at the grip peak
+  float slipAngle = 0;                            // radians
+  float combinedSlip = 0;                         // 1 at the grip peak
   float longitudinalForce = 0, lateralForce = 0;  // N, on the road plane
   float sliding = 0;  // 0..1, how hard the tyre slides (skid sound and marks)
 };
@@ -81,7 +81,8 @@ class WheelSet : public engine::Behaviour {
     float along = 0, across = 0;  // m/s
     bool valid = false;
   };
-  Contact Measure(int i, engine::Vector3 up) const;
+  Contact Measure(int i) const;
+  void Push(engine::Vector3 force, engine::Vector3 at);
   bool Holds(int i, const Contact& c) const;
   void TyreStep(int i, const Contact& c, float massShare, float holdShare, float dt);
 
@@ -90,6 +91,13 @@ class WheelSet : public engine::Behaviour {
   std::vector<float> prevCompression_;
   std::vector<float> springForce_;
   std::vector<Contact> contacts_;
+  engine::Vector3 gravity_;
+  // The body as the step found it, and the forces gathered for it.
+  struct Frame {
+    engine::Vector3 up, forward, right;
+    engine::Vector3 centreOfMass, velocity, spin;
+    engine::Vector3 force, torque;
+  } frame_;
 };
 
 }  // namespace vehicle

@@ -17,7 +17,9 @@ void WheelVisuals::LateUpdate() {
     if (!pivot) continue;
     const WheelState& s = set->state(i);
     float drop = set->suspension.travel - std::min(s.compression, set->suspension.travel);
-    pivot->SetLocalPosition(set->wheels[i].mount - Vector3{0, drop, 0});
+    Vector3 at = set->wheels[i].mount;
+    at.x += at.x < 0 ? -widen : widen;
+    pivot->SetLocalPosition(at - Vector3{0, drop, 0});
     float steer = i < static_cast<int>(set->controls.size()) ? set->controls[i].steerAngle : 0;
     pivot->SetLocalRotation(Quaternion::Euler(s.spinAngle, steer, 0));
   }

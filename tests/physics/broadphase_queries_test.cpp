@@ -47,9 +47,9 @@ Scene Build(std::mt19937& rng) {
     s.statics.push_back(&go);
   }
   for (int i = 0; i < 12; ++i) {
-    Rigidbody& rb = Body("B" + std::to_string(i),
-                         {Uniform(rng, -40, 40), Uniform(rng, -5, 5), Uniform(rng, -40, 40)},
-                         {2, 1, 4});
+    Rigidbody& rb =
+        Body("B" + std::to_string(i),
+             {Uniform(rng, -40, 40), Uniform(rng, -5, 5), Uniform(rng, -40, 40)}, {2, 1, 4});
     rb.transform().SetRotation(AnyRotation(rng));
     if (i % 2 == 0) {
       auto& part = GameObject::Create("P" + std::to_string(i));
@@ -73,8 +73,9 @@ std::vector<RaycastHit> EveryCollider(Vector3 origin, Vector3 dir, float maxDist
     RaycastHit h;
     if (c->Raycast({origin, dir}, h, maxDistance)) hits.push_back(h);
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return hits;
 }
 
@@ -140,7 +141,8 @@ TEST_F(BroadphaseQueries, AgreeWithEveryColliderAskedAlone) {
   // Moved, turned and carried by a parent since the last step: queries see them at once.
   for (int i = 0; i < 40; ++i) {
     GameObject& go = *s.statics[(i * 37) % s.statics.size()];
-    go.transform().SetPosition({Uniform(rng, -60, 60), Uniform(rng, -10, 10), Uniform(rng, -60, 60)});
+    go.transform().SetPosition(
+        {Uniform(rng, -60, 60), Uniform(rng, -10, 10), Uniform(rng, -60, 60)});
     if (i % 2) go.transform().SetRotation(AnyRotation(rng));
   }
   GameObject::Find("Holder")->transform().SetPosition({-20, 0, 15});
@@ -151,7 +153,8 @@ TEST_F(BroadphaseQueries, AgreeWithEveryColliderAskedAlone) {
   for (int i = 0; i < 20; ++i)
     Box("N" + std::to_string(i), {Uniform(rng, -60, 60), 0, Uniform(rng, -60, 60)}, {3, 3, 3});
   for (Rigidbody* rb : s.bodies)
-    rb->transform().SetPosition({Uniform(rng, -40, 40), Uniform(rng, -5, 5), Uniform(rng, -40, 40)});
+    rb->transform().SetPosition(
+        {Uniform(rng, -40, 40), Uniform(rng, -5, 5), Uniform(rng, -40, 40)});
   s.statics[2]->GetComponent<BoxCollider>()->isTrigger = true;
   s.statics[7]->GetComponent<BoxCollider>()->isTrigger = false;
   s.statics[4]->layer = 8;
@@ -176,6 +179,26 @@ TEST_F(BroadphaseQueries, AMovedGroundIsFoundWhereItNowIs) {
   EXPECT_NEAR(hit.distance, 5, 1e-4f);
   ground.SetActive(false);
   EXPECT_FALSE(Physics::Raycast({100, 5, 0}, {0, -1, 0}, hit, 10));
+}
+
+TEST_F(BroadphaseQueries, ARayCanPassByOneBody) {
+  Rigidbody& car = Body("Car", {0, 1, 0}, {2, 1, 4});
+  auto& roof = GameObject::Create("Roof");
+  roof.transform().SetParent(&car.transform(), false);
+  roof.transform().SetLocalPosition({0, 0.8f, 0});
+  AddBox(roof, {1.5f, 0.5f, 2});
+  Rigidbody& other = Body("Other", {0, 5, 0}, {2, 1, 4});
+  Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+  RaycastHit hit;
+  // Down from above both bodies: past the one ignored, onto the ground; the other still counts.
+  ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit, 10, -1,
+                               QueryTriggerInteraction::Ignore, &car));
+  EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+  ASSERT_TRUE(Physics::Raycast({0, 8, 0}, {0, -1, 0}, hit, 10, -1,
+                               QueryTriggerInteraction::Ignore, &car));
+  EXPECT_EQ(hit.rigidbody, &other);
+  ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name, "Roof");
 }
 
 }  // namespace

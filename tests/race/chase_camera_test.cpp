@@ -23,7 +23,8 @@ float Unevenness(const std::vector<float>& z) {
   float mean = 0;
   for (float s : step) mean += s / step.size();
   float worst = 0;
-  for (size_t i = 1; i < step.size(); ++i) worst = std::max(worst, std::fabs(step[i] - step[i - 1]));
+  for (size_t i = 1; i < step.size(); ++i)
+    worst = std::max(worst, std::fabs(step[i] - step[i - 1]));
   return worst / mean;
 }
 

@@ -30,7 +30,9 @@ class PlayerInput : public VehicleWorld {
                                                car.GetComponent<vehicle::PlayerCarInput>());
     return car;
   }
-  void Type(MobileControllerType t) { vehicle::VehicleSettings::Instance().mobileControllerType = t; }
+  void Type(MobileControllerType t) {
+    vehicle::VehicleSettings::Instance().mobileControllerType = t;
+  }
   vehicle::MobileControls* controls = nullptr;
 };
 
@@ -104,8 +106,13 @@ TEST_F(PlayerInput, TiltSteersByThePointersPlaceAcrossTheScreen) {
     float steer;
   };
   const float edge = 0.5f + input->tiltRange / 2;
-  const Case cases[] = {{0.5f, 0},  {0.51f, 0},       {edge, 1},    {1, 1},   {0, -1},
-                        {1 - edge, -1}, {0.5f + (input->tiltDeadZone + input->tiltRange) / 4, 0.5f}};
+  const Case cases[] = {{0.5f, 0},
+                        {0.51f, 0},
+                        {edge, 1},
+                        {1, 1},
+                        {0, -1},
+                        {1 - edge, -1},
+                        {0.5f + (input->tiltDeadZone + input->tiltRange) / 4, 0.5f}};
   for (const Case& c : cases) {
     engine().input().SetPointerPosition({c.x * kReferenceWidth, 300});
     Frames(1);

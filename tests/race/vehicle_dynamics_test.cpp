@@ -53,6 +53,16 @@ TEST(TyreModel, ForcesStayInsideTheFrictionEllipse) {
       float pure = CombinedTyreForce(tyre, load, 0, angle).lateral;
       ASSERT_LE(std::fabs(f.lateral), std::fabs(pure) + 1e-3f) << ratio << " " << angle;
     }
+  // The slope the wheel's spin step leans on is the force's own.
+  for (float ratio = -0.5f; ratio <= 0.5f; ratio += 0.037f)
+    for (float angle : {0.0f, 0.05f, 0.2f}) {
+      const float h = 1e-3f;
+      float numeric = (CombinedTyreForce(tyre, load, ratio + h, angle).longitudinal -
+                       CombinedTyreForce(tyre, load, ratio - h, angle).longitudinal) /
+                      (2 * h);
+      float slope = CombinedTyreForce(tyre, load, ratio, angle).longitudinalSlope;
+      EXPECT_NEAR(slope, numeric, 0.02f * std::fabs(numeric) + 50) << ratio << " " << angle;
+    }
   // A heavier load grips less per newton.
   EXPECT_GT(std::fabs(CombinedTyreForce(tyre, 1500, 0, tyre.peakSlipAngle).lateral) / 1500,
             std::fabs(CombinedTyreForce(tyre, 6000, 0, tyre.peakSlipAngle).lateral) / 6000);
@@ -74,8 +84,8 @@ TEST(Drivetrain, EngineClutchAndGearbox) {
     int torqueSign;  // of the torque at the wheels
   };
   const Case cases[] = {
-      {"standing start slips the clutch", 1, 0, 1, 0.44f * t.engine.maxRpm,
-       0.46f * t.engine.maxRpm, 1},
+      {"standing start slips the clutch", 1, 0, 1, 0.44f * t.engine.maxRpm, 0.46f * t.engine.maxRpm,
+       1},
       {"idling", 0, 0, 1, t.engine.idleRpm, t.engine.idleRpm, 0},
       {"pulling in first", 1, omegaAt(0.6f, firstOverall), 1, 0.59f * t.engine.maxRpm,
        0.61f * t.engine.maxRpm, 1},
@@ -96,7 +106,8 @@ TEST(Drivetrain, EngineClutchAndGearbox) {
   d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   float during = d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   EXPECT_EQ(during, 0);
-  for (int i = 0; i < 10; ++i) d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
+  for (int i = 0; i < 10; ++i)
+    d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f);
   EXPECT_GT(d.Step(t, 1, omegaAt(0.95f, firstOverall), omegaAt(0.95f, firstOverall), 0.02f), 0);
   // Wheelspin alone changes no gear: the box goes by the road.
   vehicle::Drivetrain spin;
@@ -228,7 +239,8 @@ TEST_F(Dynamics, SteeringNarrowsWithSpeed) {
   }
   // At speed the steering still reaches a little past the tyres' peak, no further.
   float v = 40;
-  float geometric = std::atan(car.wheelbase() * car.LateralGripEstimate() / (v * v)) * Mathf::Rad2Deg;
+  float geometric =
+      std::atan(car.wheelbase() * car.LateralGripEstimate() / (v * v)) * Mathf::Rad2Deg;
   EXPECT_GT(car.MaxSteerAngle(v), geometric + car.tuning.tyres.peakSlipAngle * Mathf::Rad2Deg);
   EXPECT_LT(car.MaxSteerAngle(v), geometric + 2 * car.tuning.tyres.peakSlipAngle * Mathf::Rad2Deg);
 }

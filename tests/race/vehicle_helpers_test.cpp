@@ -31,18 +31,34 @@ TEST(VehicleRestorePush, EdgeCases) {
     Vector3 spin;
     float damping;
     bool applies;
-    float torque;     // magnitude
-    Vector3 axis;     // expected direction (sign included), zero: any horizontal
+    float torque;  // magnitude
+    Vector3 axis;  // expected direction (sign included), zero: any horizontal
   };
   const Case cases[] = {
       {"25 degrees: within the allowance", Quaternion::Euler(0, 0, 25), {}, 0.4f, false, 0, {}},
       {"40 degrees: 10 beyond", Quaternion::Euler(0, 0, 40), {}, 0.4f, true, 10 * 800, {0, 0, -1}},
-      {"40 degrees the other way", Quaternion::Euler(0, 0, -40), {}, 0.4f, true, 10 * 800, {0, 0, 1}},
+      {"40 degrees the other way",
+       Quaternion::Euler(0, 0, -40),
+       {},
+       0.4f,
+       true,
+       10 * 800,
+       {0, 0, 1}},
       {"nose up 40 degrees", Quaternion::Euler(-40, 0, 0), {}, 0.4f, true, 10 * 800, {1, 0, 0}},
       {"exactly on its roof", Quaternion::Euler(0, 0, 180), {}, 0.4f, true, 150 * 800, {0, 0, 1}},
-      {"on its roof, heading east", Quaternion::Euler(0, 90, 180), {}, 0.4f, true, 150 * 800,
+      {"on its roof, heading east",
+       Quaternion::Euler(0, 90, 180),
+       {},
+       0.4f,
+       true,
+       150 * 800,
        {1, 0, 0}},
-      {"damping above one", Quaternion::Euler(0, 0, 60), {0, 0, 2}, 1.5f, true, 30 * 800,
+      {"damping above one",
+       Quaternion::Euler(0, 0, 60),
+       {0, 0, 2},
+       1.5f,
+       true,
+       30 * 800,
        {0, 0, -1}},
   };
   for (const Case& c : cases) {
@@ -58,7 +74,8 @@ TEST(VehicleRestorePush, EdgeCases) {
     EXPECT_TRUE(Finite(p.velocityChange)) << c.what;
   }
   // The damping takes out the turning about the axis, by (1 - damping) to the step's power.
-  auto damped = VehicleRestore::Compute(Quaternion::Euler(0, 0, 60), {0, 0, 2}, 0.02f, 30, 800, 0.4f);
+  auto damped =
+      VehicleRestore::Compute(Quaternion::Euler(0, 0, 60), {0, 0, 2}, 0.02f, 30, 800, 0.4f);
   EXPECT_NEAR(damped.velocityChange.z, -2 * std::pow(0.6f, 0.02f), 1e-4f);
 }
 
@@ -94,7 +111,8 @@ TEST_F(Helpers, TheShadowLiesUnderTheWheelsFacingTheCarsWay) {
   EXPECT_EQ(shadow.transform().position(), mean + Vector3(0, 0.05f, 0));
   EXPECT_NEAR(mean.y, 0, 1e-3f);
   Vector3 f = car.transform().forward();
-  EXPECT_NEAR(Vector3::Dot(shadow.transform().forward(), Vector3{f.x, 0, f.z}.normalized()), 1, 1e-4f);
+  EXPECT_NEAR(Vector3::Dot(shadow.transform().forward(), Vector3{f.x, 0, f.z}.normalized()), 1,
+              1e-4f);
   EXPECT_NEAR(shadow.transform().up().y, 1, 1e-4f);
   // No wheel set, or one without wheels: the shadow stays where it is.
   shadow.transform().SetPosition({9, 9, 9});
@@ -140,8 +158,10 @@ TEST_F(Helpers, TheCentreOfMassHelperMovesTheCentreAndShiftsTheInertia) {
   auto front = registry.wheelGroup(go, vehicle::WheelGroupPosition::Front);
   auto rear = registry.wheelGroup(go, vehicle::WheelGroupPosition::Rear);
   ASSERT_TRUE(front && rear);
-  EXPECT_EQ(std::vector<int>({front->index, front->offset, front->count}), std::vector<int>({0, 0, 2}));
-  EXPECT_EQ(std::vector<int>({rear->index, rear->offset, rear->count}), std::vector<int>({0, 2, 2}));
+  EXPECT_EQ(std::vector<int>({front->index, front->offset, front->count}),
+            std::vector<int>({0, 0, 2}));
+  EXPECT_EQ(std::vector<int>({rear->index, rear->offset, rear->count}),
+            std::vector<int>({0, 2, 2}));
   EXPECT_EQ(log.got, (std::vector<std::string>{"ResetPhysics", "ResetWheels"}));
   // Enabled again after the centre moved elsewhere: moved back, the inertia shifted again,
   // and no second registration or reset.
@@ -202,7 +222,8 @@ TEST(CreateCurve, TangentsByTheSmoothingAsked) {
       EXPECT_TRUE(std::isfinite(curve[i].inTangent)) << i;
       EXPECT_TRUE(std::isfinite(curve[i].outTangent)) << i;
     }
-    for (float t = -0.5f; t <= 2.5f; t += 0.125f) EXPECT_TRUE(std::isfinite(curve.Evaluate(t))) << t;
+    for (float t = -0.5f; t <= 2.5f; t += 0.125f)
+      EXPECT_TRUE(std::isfinite(curve.Evaluate(t))) << t;
   }
 }
 

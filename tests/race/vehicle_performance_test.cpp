@@ -47,8 +47,8 @@ TEST_F(Performance, QuickerCarsReachHundredSooner) {
       Steps(1);
       ++steps;
     }
-    results.push_back({content::GarageCars()[i].name, content::GarageCars()[i].acceleration,
-                       steps * 0.02f});
+    results.push_back(
+        {content::GarageCars()[i].name, content::GarageCars()[i].acceleration, steps * 0.02f});
     // Straight on, and within what road cars do.
     EXPECT_NEAR(car.transform().position().x, 0, 0.2f) << results.back().car;
     EXPECT_GT(results.back().value, 3.5f) << results.back().car;
@@ -117,8 +117,11 @@ TEST_F(Performance, BetterHandlingCornersHarderAtTheLimit) {
   ExpectOrdered(results, true, "lateral g");
   // Equal handling, nearly equal grip, whatever else differs.
   for (const Result& a : results)
-    for (const Result& b : results)
-      if (std::fabs(a.stat - b.stat) < 1e-3f) EXPECT_NEAR(a.value, b.value, 0.05f) << a.car << b.car;
+    for (const Result& b : results) {
+      if (std::fabs(a.stat - b.stat) < 1e-3f) {
+        EXPECT_NEAR(a.value, b.value, 0.05f) << a.car << " " << b.car;
+      }
+    }
 }
 
 TEST_F(Performance, TheHandbrakeHoldsACarOnASlope) {
@@ -127,8 +130,8 @@ TEST_F(Performance, TheHandbrakeHoldsACarOnASlope) {
     bool handbrake;
     bool rolls;
   };
-  const Case cases[] = {{8, true, false},  {15, true, false}, {22, true, false},
-                        {8, false, true},  {15, false, true}};
+  const Case cases[] = {
+      {8, true, false}, {15, true, false}, {22, true, false}, {8, false, true}, {15, false, true}};
   for (const Case& c : cases) {
     Restart();
     Ground();

@@ -16,9 +16,9 @@ TEST_F(Recovery, PutsBackACarThatCannotCarryOn) {
   struct Case {
     const char* what;
     Quaternion start;
-    bool wall;       // a wall just ahead
+    bool wall;  // a wall just ahead
     float throttle;
-    bool offRoad;    // what the race's hook says
+    bool offRoad;  // what the race's hook says
     bool canControl;
     float resetBefore, resetAfter;  // seconds; a reset must come between (never: both 0)
   };
@@ -92,7 +92,9 @@ TEST_F(Recovery, WithoutAPoseTheCarIsSetUprightWhereItIs) {
   EXPECT_NEAR(p.z, 9, 1.5f);
   EXPECT_GT(car.transform().up().y, 0.99f);
   // Heading kept (the car was turned 30 degrees).
-  EXPECT_NEAR(std::fabs(Vector3::SignedAngle(Vector3::forward(), car.transform().forward(), Vector3::up())), 30, 3);
+  EXPECT_NEAR(
+      std::fabs(Vector3::SignedAngle(Vector3::forward(), car.transform().forward(), Vector3::up())),
+      30, 3);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ using engine::AnimationCurve;
 using engine::Keyframe;
 
 TEST(AnimationCurve, EvaluatesTheHermiteSplineOfItsKeys) {
-  const AnimationCurve flat({{0, 0, 0, 0}, {1, 1, 0, 0}});     // eases in and out
+  const AnimationCurve flat({{0, 0, 0, 0}, {1, 1, 0, 0}});  // eases in and out
   const AnimationCurve line = AnimationCurve::Linear(2, 10, 6, 30);
-  const AnimationCurve bent({{0, 0, 0, 4}, {2, 0, 0, 0}});     // leaves key 0 rising
+  const AnimationCurve bent({{0, 0, 0, 4}, {2, 0, 0, 0}});  // leaves key 0 rising
   const AnimationCurve step({{0, 1, 0, INFINITY}, {1, 5, 0, 0}, {2, 3, 0, 0}});
   const AnimationCurve unordered({{3, 9, 0, 0}, {1, 1, 0, 0}, {2, 4, 0, 0}});
   struct Case {
@@ -61,8 +61,8 @@ TEST(AnimationCurve, SmoothTangentsBlendTheSlopesAroundAKey) {
     float weight, slope;
   };
   const Case cases[] = {
-      {1, 0, 0.5f}, {1, 1, 2}, {1, -1, -1}, {1, 0.5f, 1.25f}, {1, 5, 2},  // weight kept in -1..1
-      {0, 0, 2},    {2, 0, -1},                                          // ends: their one side
+      {1, 0, 0.5f}, {1, 1, 2},  {1, -1, -1}, {1, 0.5f, 1.25f}, {1, 5, 2},  // weight kept in -1..1
+      {0, 0, 2},    {2, 0, -1},                                            // ends: their one side
   };
   for (const Case& c : cases) {
     AnimationCurve curve(keys);
