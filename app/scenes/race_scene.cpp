@@ -85,8 +85,8 @@ void BuildDisplay(GameObject& canvas, racing::RaceManager& race) {
   // Captions over their values, left-aligned inside each panel.
   auto block = [&](GameObject& panel, const char* name, const char* title, float y, int size,
                    Ref<Text>& into) {
-    Label(panel, std::string(name) + "Caption", title, {-10, y + 30}, {250, 26}, middle, 20)
-        .color = caption;
+    Label(panel, std::string(name) + "Caption", title, {-10, y + 30}, {250, 26}, middle, 20).color =
+        caption;
     into = &Label(panel, std::string(name) + "Text", "", {-10, y - 5}, {250, 46}, middle, size);
   };
   GameObject& left = Backing(hud, "LapPanel", {150, -105}, {270, 180}, topLeft);
@@ -97,14 +97,14 @@ void BuildDisplay(GameObject& canvas, racing::RaceManager& race) {
   block(right, "BestLap", "BEST LAP", -45, 36, display.bestLap);
 
   GameObject& meter = Backing(hud, "SpeedPanel", {0, 80}, {300, 130}, bottom);
-  display.speed = &Label(meter, "SpeedText", "0", {-40, 10}, {150, 80}, middle, 64,
-                         TextAnchor::MiddleRight);
+  display.speed =
+      &Label(meter, "SpeedText", "0", {-40, 10}, {150, 80}, middle, 64, TextAnchor::MiddleRight);
   Label(meter, "SpeedUnit", "KM/H", {90, 25}, {100, 30}, middle, 22).color = caption;
   Label(meter, "GearCaption", "GEAR", {75, -25}, {70, 30}, middle, 18).color = caption;
   display.gear = &Label(meter, "GearText", "1", {125, -25}, {40, 36}, middle, 30);
 
-  display.message = &Label(hud, "MessageText", "", {0, 60}, {600, 160}, middle, 120,
-                           TextAnchor::MiddleCenter);
+  display.message =
+      &Label(hud, "MessageText", "", {0, 60}, {600, 160}, middle, 120, TextAnchor::MiddleCenter);
   display.message->color = {1, 0.85f, 0.2f, 1};
 }
 
@@ -141,7 +141,8 @@ void BuildRace() {
   GameObject& canvas = GameObject::Create("RaceCanvas");
   UI::Rect(canvas, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
   canvas.AddComponent<Canvas>();
-  Ref<vehicle::MobileControls> controls(&vehicle::MobileControls::Build(canvas.transform(), nullptr));
+  Ref<vehicle::MobileControls> controls(
+      &vehicle::MobileControls::Build(canvas.transform(), nullptr));
 
   // The set-up's object comes before the race manager's, so its first frame lays the track
   // before the race manager looks for it.

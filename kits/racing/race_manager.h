@@ -34,8 +34,8 @@ class RaceManager : public engine::Behaviour {
   static constexpr const char* kLapsKey = "Laps";
 
   // Written by the race set-up.
-  engine::Ref<engine::GameObject> player;  // made by makePlayerCar when the manager wakes
-  engine::Ref<engine::Transform> pathContainer;        // racing-line nodes in driving order
+  engine::Ref<engine::GameObject> player;        // made by makePlayerCar when the manager wakes
+  engine::Ref<engine::Transform> pathContainer;  // racing-line nodes in driving order
   engine::Ref<engine::Transform> spawnPointContainer;  // grid slots, slot 1 first
   engine::Ref<engine::Transform> checkpointContainer;  // in driving order, the last on the line
 
@@ -44,10 +44,10 @@ class RaceManager : public engine::Behaviour {
   std::function<void(RaceManager&)> onLaidOut;
   std::function<void(const RacerStats&)> onRacerFinished;
 
-  int laps = 3;            // the stored "Laps" replaces it when present
-  float startDelay = 3;    // s from the grid to GO
-  bool autopilot = false;  // the player's car is driven along the racing line
-  float spawnLift = 0.05f; // m above a spawn point a car is put down
+  int laps = 3;             // the stored "Laps" replaces it when present
+  float startDelay = 3;     // s from the grid to GO
+  bool autopilot = false;   // the player's car is driven along the racing line
+  float spawnLift = 0.05f;  // m above a spawn point a car is put down
   // Further than this from the racing line (m, level) a car is off the road: beyond the
   // barriers of any track whose line keeps inside its road.
   float offRoadDistance = 20;
@@ -57,8 +57,8 @@ class RaceManager : public engine::Behaviour {
 
   RaceState state() const { return state_; }
   bool laidOut() const { return laidOut_; }
-  float raceTime() const { return raceTime_; }   // s since GO
-  float countdown() const { return countdown_; } // s left before GO
+  float raceTime() const { return raceTime_; }    // s since GO
+  float countdown() const { return countdown_; }  // s left before GO
   const RacerStats& playerStats() const { return racers_.front().stats; }
   vehicle::CarController* playerController() const;
   const vehicle::RacingLine& racingLine() const { return line_; }
@@ -78,8 +78,8 @@ class RaceManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> car;
     LapCounter laps;
     engine::Vector3 last;
-    int segment = -1;  // of the racing line, last seen
-    float offLine = 0; // m from it, level, last seen
+    int segment = -1;   // of the racing line, last seen
+    float offLine = 0;  // m from it, level, last seen
     RacerStats stats;
   };
 
