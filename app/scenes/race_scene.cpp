@@ -108,17 +108,6 @@ void BuildDisplay(GameObject& canvas, racing::RaceManager& race) {
   display.message->color = {1, 0.85f, 0.2f, 1};
 }
 
-}  // namespace
-
-int PlayerVehicleIndex() {
-  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
-  for (int i = 0; i < kCarCount; ++i)
-    if (stored == GarageCars()[i].resource) return i;
-  return 0;
-}
-
-namespace {
-
 void BuildRace() {
   AddServicesObject();
 
@@ -174,10 +163,6 @@ void BuildRace() {
   BuildDisplay(canvas, race);
 }
 
-}  // namespace
-
-namespace {
-
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
 // a run the number is the menus' (and a wrong one is refused by the set-up).
 void ChooseTrackWhenFirst(int trackNumber, int level) {
@@ -188,6 +173,13 @@ void ChooseTrackWhenFirst(int trackNumber, int level) {
 }
 
 }  // namespace
+
+int PlayerVehicleIndex() {
+  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
+  for (int i = 0; i < kCarCount; ++i)
+    if (stored == GarageCars()[i].resource) return i;
+  return 0;
+}
 
 void BuildRaceScene() {
   ChooseTrackWhenFirst(1, 1);
