@@ -112,7 +112,7 @@ TEST_F(RaceSceneTest, AFlippedCarIsPutBackOnTheRacingLineBehindWhereItLay) {
   EXPECT_EQ(Race()->playerStats().lapsDone, 1);
 }
 
-// The run the issue is closed on: the game itself, twice.
+// The headless run of the game itself, twice: three laps, and the same summary each time.
 TEST(AutopilotRunTest, HeadlessGamePlayDrivesThreeLapsTheSameEachTime) {
   testing_support::TempDir dir;
   Json summaries[2];
