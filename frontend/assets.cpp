@@ -1,39 +1,16 @@
 #include "frontend/assets.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
-#include <vector>
+
+#include "platform/asset_files.h"
 
 namespace frontend {
 
 namespace fs = std::filesystem;
 
-const fs::path& AssetsDirectory() {
-  static const fs::path dir = [] {
-    if (const char* env = std::getenv("RACER_ASSETS_DIR"); env && *env) return fs::path(env);
-    std::vector<fs::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
-      fs::path exe(base);
-      SDL_free(base);
-      candidates = {exe / "assets", exe / ".." / "assets", exe / ".." / ".." / "assets",
-                    exe / ".." / "share" / "racer" / "assets"};
-    }
-    candidates.push_back(fs::current_path() / "assets");
-    for (const auto& c : candidates) {
-      std::error_code ec;
-      if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec);
-    }
-    return fs::path("assets");
-  }();
-  return dir;
-}
+const fs::path& AssetsDirectory() { return engine::AssetFiles::Directory(); }
 
-fs::path AssetPath(const std::string& relative) {
-  std::string r = relative;
-  if (r.rfind("assets/", 0) == 0) r = r.substr(7);
-  return AssetsDirectory() / r;
-}
+fs::path AssetPath(const std::string& relative) { return engine::AssetFiles::Path(relative); }
 
 std::string FontPath(bool bold) {
   if (const char* env = std::getenv("RACER_FONT"); env && *env) return env;

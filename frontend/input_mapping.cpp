@@ -75,7 +75,7 @@ std::optional<KeyCode> KeyFromControllerButton(int b) {
 namespace {
 
 // The on-screen controls: UI objects named after the virtual button they raise.
-constexpr const char* kVirtualButtons[] = {"LEFT", "RIGHT"};
+constexpr const char* kVirtualButtons[] = {"LEFT", "RIGHT", "GAS", "BRAKE", "HANDBRAKE"};
 
 GameObject* VirtualButtonAt(Vector2 p, std::string& name) {
   GameObject* found = nullptr;
@@ -93,6 +93,19 @@ GameObject* VirtualButtonAt(Vector2 p, std::string& name) {
     }
   });
   return found;
+}
+
+const char* AxisName(int sdlAxis) {
+  switch (sdlAxis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return "LeftStickX";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return "LeftTrigger";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return "RightTrigger";
+    default:
+      return nullptr;
+  }
 }
 
 InputField* FieldAt(Vector2 p) {
@@ -160,6 +173,7 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
                                 width, height);
       in.SetMousePosition(
           {static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
+      in.SetPointerPosition(pointer_);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -168,6 +182,7 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
                                 width, height);
       in.SetMousePosition(
           {static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
+      in.SetPointerPosition(pointer_);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (AdCoversScreen(engine)) {
         // The ad takes the pointer; the game under it sees nothing.
@@ -212,6 +227,9 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
         ControllerKey(engine, *key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION:
+      // The sticks and triggers as analogue axes too, for driving.
+      if (auto axis = AxisName(e.caxis.axis))
+        in.SetAxis(axis, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         // The stick works like the D-pad, with a dead zone and some hysteresis.
         int v = e.caxis.value;

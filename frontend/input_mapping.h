@@ -1,5 +1,6 @@
 // Turns SDL's keyboard, mouse, touch and controller events into the engine's input:
-// keys, clicks on UI buttons, the on-screen "LEFT"/"RIGHT" virtual buttons, typing into
+// keys, clicks on UI buttons, the on-screen virtual buttons ("LEFT"/"RIGHT" and the driving
+// pedals), the pointer and a controller's sticks and triggers as axes, typing into
 // the focused input field, and hover/pressed states for drawing buttons.
 #pragma once
 

@@ -109,6 +109,17 @@ Mesh MakeSphere() {
 
 }  // namespace
 
+Mesh ExpandTriangles(const engine::TriangleMesh& source) {
+  Mesh m;
+  if (!source.IsValid()) return m;
+  m.vertices.reserve(source.indices.size() * 8);
+  for (uint32_t i : source.indices) {
+    engine::Vector2 uv = source.uvs.empty() ? engine::Vector2() : source.uvs[i];
+    Vertex(m, source.vertices[i], source.normals[i], uv.x, uv.y);
+  }
+  return m;
+}
+
 const Mesh& PrimitiveMesh(engine::PrimitiveType type) {
   static const Mesh box = MakeBox(), plane = MakePlane(), quad = MakeQuad(),
                     cylinder = MakeCylinder(), sphere = MakeSphere();

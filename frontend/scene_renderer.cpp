@@ -32,18 +32,8 @@ struct Drawable {
   Matrix4 modelView;
 };
 
-}  // namespace
-
-SceneRenderer::~SceneRenderer() {
-  for (auto& [type, list] : lists_) glDeleteLists(list, 1);
-  FreeTexture(glow_);
-}
-
-unsigned SceneRenderer::MeshList(PrimitiveType type) {
-  int key = static_cast<int>(type);
-  if (auto it = lists_.find(key); it != lists_.end()) return it->second;
-  // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
-  const Mesh& mesh = PrimitiveMesh(type);
+// Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
+unsigned CompileList(const Mesh& mesh) {
   unsigned list = glGenLists(1);
   glNewList(list, GL_COMPILE);
   glBegin(GL_TRIANGLES);
@@ -55,8 +45,46 @@ unsigned SceneRenderer::MeshList(PrimitiveType type) {
   }
   glEnd();
   glEndList();
+  return list;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [type, list] : lists_) glDeleteLists(list, 1);
+  for (auto& [key, shared] : sharedLists_) glDeleteLists(shared.list, 1);
+  FreeTexture(glow_);
+}
+
+unsigned SceneRenderer::MeshList(PrimitiveType type) {
+  int key = static_cast<int>(type);
+  if (auto it = lists_.find(key); it != lists_.end()) return it->second;
+  unsigned list = CompileList(PrimitiveMesh(type));
   lists_[key] = list;
   return list;
+}
+
+unsigned SceneRenderer::MeshList(const TriangleMeshRef& mesh) {
+  auto it = sharedLists_.find(mesh.get());
+  if (it != sharedLists_.end()) {
+    if (it->second.mesh.lock() == mesh) return it->second.list;
+    glDeleteLists(it->second.list, 1);
+    sharedLists_.erase(it);
+  }
+  unsigned list = CompileList(ExpandTriangles(*mesh));
+  sharedLists_[mesh.get()] = SharedList{mesh, list};
+  return list;
+}
+
+void SceneRenderer::ReleaseUnusedMeshLists() {
+  for (auto it = sharedLists_.begin(); it != sharedLists_.end();) {
+    if (it->second.mesh.expired()) {
+      glDeleteLists(it->second.list, 1);
+      it = sharedLists_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 const Texture& SceneRenderer::Glow() {
@@ -218,7 +246,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
     state.emission = e;
   }
   Color4(color, 1);
-  glCallList(MeshList(mr.mesh));
+  glCallList(mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh));
 }
 
 void SceneRenderer::Collect() {
@@ -277,6 +305,7 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   Collect();
   SetUpLights(settings, ct.position());
   SetUpFog(settings);
+  ReleaseUnusedMeshLists();
 
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
   float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
@@ -289,8 +318,16 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
     for (int c = 0; c < 3; ++c)
       radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
                                           mv[c * 4 + 2] * mv[c * 4 + 2]));
-    radius *= 0.87f;  // half the unit cube's diagonal, at the longest axis's scale
-    float x = mv[12], y = mv[13], depth = -mv[14];
+    // A sphere around the mesh, at the longest axis's scale: half the unit cube's diagonal for
+    // a primitive, the box of its vertices for a mesh of its own.
+    Vector3 centre = TransformPoint(mv, Vector3::zero());
+    if (mr->sharedMesh) {
+      centre = TransformPoint(mv, mr->sharedMesh->bounds.center);
+      radius *= mr->sharedMesh->bounds.extents.magnitude();
+    } else {
+      radius *= 0.87f;
+    }
+    float x = centre.x, y = centre.y, depth = -centre.z;
     if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane) continue;
     if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
       continue;

@@ -2,6 +2,7 @@
 // the scene's lights, fog and sky, then particles and lens flares.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -44,10 +45,20 @@ class SceneRenderer {
   void DrawFlares(const Matrix4& viewProjection, engine::Vector3 cameraPosition, int width,
                   int height, DrawStats& stats);
   unsigned MeshList(engine::PrimitiveType type);
+  unsigned MeshList(const engine::TriangleMeshRef& mesh);
+  // Frees the lists of meshes nobody holds any more.
+  void ReleaseUnusedMeshLists();
   const Texture& Glow();
 
   TextureCache& textures_;
   std::unordered_map<int, unsigned> lists_;
+  // A scene's own meshes, by address: the weak pointer tells a mesh that has gone (and so a
+  // new mesh at the same address) from the one the list was made of.
+  struct SharedList {
+    std::weak_ptr<const engine::TriangleMesh> mesh;
+    unsigned list = 0;
+  };
+  std::unordered_map<const engine::TriangleMesh*, SharedList> sharedLists_;
   Texture glow_;
   // This frame's enabled, active drawables.
   std::vector<engine::MeshRenderer*> meshes_;

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/engine.h"
@@ -85,6 +86,15 @@ void InputState::BeginFrame() {
   objectClicks_.clear();
 }
 
+float InputState::GetAxis(const std::string& name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputState::SetAxis(const std::string& name, float value) {
+  axes_[name] = std::isfinite(value) ? value : 0.0f;
+}
+
 std::vector<Vector2> InputState::TakeClicks() { return std::move(frameClicks_); }
 std::vector<GameObject*> InputState::TakeObjectClicks() { return std::move(frameObjectClicks_); }
 
@@ -100,6 +110,8 @@ bool GetButtonDown(const std::string& name) { return S().GetButtonDown(name); }
 bool GetButtonUp(const std::string& name) { return S().GetButtonUp(name); }
 bool anyKeyDown() { return S().anyKeyDown(); }
 Vector2 mousePosition() { return S().mousePosition(); }
+Vector2 pointerPosition() { return S().pointerPosition(); }
+float GetAxis(const std::string& name) { return S().GetAxis(name); }
 }  // namespace Input
 
 void Handheld::Vibrate() { Engine::Current().input().Vibrate(); }

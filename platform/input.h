@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +49,14 @@ class InputState {
   const std::string& textThisFrame() const { return text_; }
   Vector2 mousePosition() const { return mouse_; }
   void SetMousePosition(Vector2 p) { mouse_ = p; }
+  // The pointer on the reference canvas (as on-screen controls are laid out); off the
+  // canvas, at (-1, -1), until a pointer has been seen.
+  Vector2 pointerPosition() const { return pointer_; }
+  void SetPointerPosition(Vector2 p) { pointer_ = p; }
+  // Analogue axes by name, as a controller's sticks (-1..1) and triggers (0..1) report
+  // them: "LeftStickX", "LeftTrigger", "RightTrigger". 0 until set.
+  float GetAxis(const std::string& name) const;
+  void SetAxis(const std::string& name, float value);
 
   // Clicks of this frame, handed to the UI by the engine.
   std::vector<Vector2> TakeClicks();
@@ -70,6 +79,8 @@ class InputState {
   std::vector<GameObject*> objectClicks_, frameObjectClicks_;
   std::string text_, pendingText_;
   Vector2 mouse_;
+  Vector2 pointer_{-1, -1};
+  std::map<std::string, float> axes_;
   int vibrations_ = 0;
 };
 
@@ -83,6 +94,8 @@ bool GetButtonDown(const std::string& name);
 bool GetButtonUp(const std::string& name);
 bool anyKeyDown();
 Vector2 mousePosition();
+Vector2 pointerPosition();
+float GetAxis(const std::string& name);
 }  // namespace Input
 
 namespace Handheld {

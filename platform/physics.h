@@ -180,9 +180,12 @@ void SetGravity(Vector3 g);
 bool queriesHitTriggers();
 void SetQueriesHitTriggers(bool hit);
 // The nearest hit. A mask of -1 leaves out the "Ignore Raycast" layer, as default queries do.
+// World queries look through the broadphase, so a cast costs the boxes near the ray, not all.
+// The parts of `ignoreBody` are not in the way (a car's own wheel rays start inside it).
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = Mathf::Infinity, int layerMask = -1,
-             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+             const Rigidbody* ignoreBody = nullptr);
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
              int layerMask = -1, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,

@@ -19,6 +19,9 @@ void Collider::OnDisable() {
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (record_ && record_->body && !record_->needsResolve) return record_->body->rb;
+  // Static as the world last saw it, and nothing has moved or joined since.
+  if (record_ && !record_->needsResolve && record_->world && record_->world->upToDate())
+    return nullptr;
   for (const Transform* t = &transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
       return rb;

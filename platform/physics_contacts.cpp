@@ -223,14 +223,20 @@ void PhysicsWorld::UpdateBoxes() {
 }
 
 void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
-  bool anyTrigger = false;
-  for (auto& c : colliders_) anyTrigger = anyTrigger || c->trigger;
+  bool anyTrigger = false, bodyTrigger = false, bodySolid = false;
+  for (auto& c : colliders_) {
+    anyTrigger = anyTrigger || c->trigger;
+    if (c->body) (c->trigger ? bodyTrigger : bodySolid) = true;
+  }
   if (!anyTrigger) return;
   UpdateBoxes();
   // Sweep along z (the road's long axis): each box meets the boxes of the other kind whose
-  // z range is still open when it starts.
+  // z range is still open when it starts. Only a pair with a body part counts, so a static
+  // collider joins only when a body part of the other kind could meet it: a track's
+  // thousands of static barriers stay out while its triggers wait for the cars.
   sweep_.clear();
-  for (auto& c : colliders_) sweep_.push_back(c.get());
+  for (auto& c : colliders_)
+    if (c->body || (c->trigger ? bodySolid : bodyTrigger)) sweep_.push_back(c.get());
   std::sort(sweep_.begin(), sweep_.end(), [](const ColliderRecord* x, const ColliderRecord* y) {
     float a = x->aabb.center.z - x->aabb.extents.z, b = y->aabb.center.z - y->aabb.extents.z;
     return a != b ? a < b : x->serial < y->serial;

@@ -17,28 +17,41 @@ PhysicsSettings& Settings() {
   return Engine::Current().GetService<PhysicsSettings>();
 }
 
-bool HitsTriggers(QueryTriggerInteraction q) {
-  if (q == QueryTriggerInteraction::UseGlobal) return Settings().queriesHitTriggers;
-  return q == QueryTriggerInteraction::Collide;
-}
-
 // A mask of -1 is the default query: every layer but "Ignore Raycast".
 int QueryMask(int layerMask) {
   return layerMask == -1 ? Physics::DefaultRaycastLayers : layerMask;
 }
 
+bool Allowed(const Collider& c, int mask, bool triggers) {
+  int layer = c.gameObject().layer;
+  if (layer < 0 || layer > 31 || !((mask >> layer) & 1)) return false;
+  return triggers || !c.isTrigger;
+}
+
+// The colliders a ray may hit, in the order they joined, as the exact tests below expect.
 template <class F>
-void ForEachQueried(int mask, QueryTriggerInteraction q, F&& fn) {
+void ForEachAlongRay(Vector3 origin, Vector3 direction, float maxDistance, int mask,
+                     QueryTriggerInteraction q, const Rigidbody* ignoreBody, F&& fn) {
   PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
   if (!w) return;
-  bool triggers = HitsTriggers(q);
-  w->ForEachCollider([&](const ColliderRecord& r) {
-    Collider& c = *r.collider;
-    int layer = c.gameObject().layer;
-    if (layer < 0 || layer > 31 || !((mask >> layer) & 1)) return;
-    if (c.isTrigger && !triggers) return;
-    fn(c);
-  });
+  bool triggers = q == QueryTriggerInteraction::UseGlobal ? w->settings().queriesHitTriggers
+                                                          : q == QueryTriggerInteraction::Collide;
+  std::vector<Collider*>& candidates = w->queryScratch();
+  w->RayCandidates(origin, direction.normalized(), maxDistance, triggers, ignoreBody, candidates);
+  for (Collider* c : candidates)
+    if (Allowed(*c, mask, triggers)) fn(*c);
+}
+
+template <class F>
+void ForEachInBox(const Bounds& box, int mask, QueryTriggerInteraction q, F&& fn) {
+  PhysicsWorld* w = Engine::Current().FindService<PhysicsWorld>();
+  if (!w) return;
+  bool triggers = q == QueryTriggerInteraction::UseGlobal ? w->settings().queriesHitTriggers
+                                                          : q == QueryTriggerInteraction::Collide;
+  std::vector<Collider*>& candidates = w->queryScratch();
+  w->BoxCandidates(box, triggers, candidates);
+  for (Collider* c : candidates)
+    if (Allowed(*c, mask, triggers)) fn(*c);
 }
 
 }  // namespace
@@ -62,10 +75,11 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
                                    int layerMask, QueryTriggerInteraction q) {
   std::vector<RaycastHit> hits;
   Ray ray{origin, direction};
-  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
-  });
+  ForEachAlongRay(origin, direction, maxDistance, QueryMask(layerMask), q, nullptr,
+                  [&](Collider& c) {
+                    RaycastHit h;
+                    if (c.Raycast(ray, h, maxDistance)) hits.push_back(h);
+                  });
   std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.distance < b.distance;
   });
@@ -73,17 +87,18 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxD
 }
 
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-             QueryTriggerInteraction q) {
+             QueryTriggerInteraction q, const Rigidbody* ignoreBody) {
   bool found = false;
   Ray ray{origin, direction};
-  ForEachQueried(QueryMask(layerMask), q, [&](Collider& c) {
-    RaycastHit h;
-    if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
-        (!found || h.distance < hit.distance)) {
-      hit = h;
-      found = true;
-    }
-  });
+  ForEachAlongRay(
+      origin, direction, maxDistance, QueryMask(layerMask), q, ignoreBody, [&](Collider& c) {
+        RaycastHit h;
+        if (c.Raycast(ray, h, found ? std::min(maxDistance, hit.distance) : maxDistance) &&
+            (!found || h.distance < hit.distance)) {
+          hit = h;
+          found = true;
+        }
+      });
   return found;
 }
 
@@ -106,7 +121,7 @@ std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternio
       Obb::Make(center, orientation.normalized(),
                 {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)});
   Bounds qb = query.aabb();
-  ForEachQueried(layerMask, q, [&](Collider& c) {
+  ForEachInBox(qb, layerMask, q, [&](Collider& c) {
     Obb box = WorldBox(c.transform(), c.shapeCenter(), c.shapeSize());
     if (qb.Intersects(box.aabb()) && ObbOverlap(query, box)) out.push_back(&c);
   });

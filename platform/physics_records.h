@@ -17,7 +17,9 @@ enum ObjectKind : int { kBodyObject = 1, kStaticObject = 2 };
 
 struct ColliderRecord {
   Collider* collider = nullptr;
-  uint64_t serial = 0;  // registration order: the order callbacks are made in
+  const PhysicsWorld* world = nullptr;
+  const BoxCollider* boxCollider = nullptr;  // the same, when it is a box (no virtual calls)
+  uint64_t serial = 0;                       // registration order: the order callbacks are made in
   BodyRecord* body = nullptr;
   bool needsResolve = true;  // attachment to a body not worked out yet
   // What the world last built from the collider.

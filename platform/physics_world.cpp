@@ -19,6 +19,7 @@ namespace {
 // Bullet multiplies the frictions of the two surfaces: this gives 0.6 for two default ones.
 constexpr float kFriction = 0.7746f;
 constexpr float kDefaultMargin = 0.04f;
+constexpr int kRebuildAfter = 32;
 
 // The settings of the world being stepped, for Bullet's per-part filter (a plain function).
 const PhysicsSettings* gStepping = nullptr;
@@ -153,7 +154,10 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (auto& c : colliders_) {
     DropStatic(*c);
-    if (c->collider && c->collider->alive()) c->collider->record_ = nullptr;
+    if (c->collider && c->collider->alive()) {
+      c->collider->record_ = nullptr;
+      c->collider->transform().AddCollidersBelow(-1);
+    }
   }
   pairs_.clear();
   bodies_.clear();
@@ -172,6 +176,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
   bodies_.push_back(std::move(rec));
+  looseDirty_ = true;
   // Colliders on its object and below may belong to it now.
   MarkForResolve(rb.transform());
   ++pendingResolve_;
@@ -195,6 +200,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     ++pendingResolve_;
   }
   rb.record_ = nullptr;
+  looseDirty_ = true;
   std::erase_if(bodies_, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
 }
 
@@ -202,12 +208,16 @@ void PhysicsWorld::Register(Collider& c) {
   if (c.record_) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
+  rec->boxCollider = dynamic_cast<const BoxCollider*>(&c);
+  rec->world = this;
   rec->serial = nextSerial_++;
   rec->trigger = c.isTrigger;
   rec->layer = c.gameObject().layer;
   c.record_ = rec.get();
   colliders_.push_back(std::move(rec));
   ++pendingResolve_;
+  looseDirty_ = true;
+  c.transform().AddCollidersBelow(1);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -223,6 +233,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropStatic(*r);
   DropPairsOf(r->serial);
   c.record_ = nullptr;
+  looseDirty_ = true;
+  c.transform().AddCollidersBelow(-1);
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
   if (it == colliders_.end()) return;
@@ -240,16 +252,29 @@ void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
   if (pendingResolve_ > 0 || b.shapeDirty) Sync();
 }
 
+bool PhysicsWorld::FieldsChanged(const ColliderRecord& c) const {
+  const Collider& col = *c.collider;
+  if (col.isTrigger != c.trigger || col.gameObject().layer != c.layer) return true;
+  if (const BoxCollider* box = c.boxCollider)
+    return !Same(box->center, c.center) || !Same(box->size, c.size);
+  return !Same(col.shapeCenter(), c.center) || !Same(col.shapeSize(), c.size);
+}
+
 void PhysicsWorld::Sync() {
+  // With no transform changed and nothing joined since the last look, only a collider's own
+  // fields can differ from what the world built: the transform chains need no walk.
+  bool moved = pendingResolve_ > 0 || syncedEpoch_ != Transform::poseEpoch() ||
+               settings_.filterVersion() != filterVersion_;
+  syncedEpoch_ = Transform::poseEpoch();
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
     if (c->needsResolve) Resolve(*c);
-    RefreshCollider(*c);
+    if (moved || FieldsChanged(*c)) RefreshCollider(*c);
   }
   for (auto& b : bodies_) {
     Transform& t = b->rb->transform();
-    if (!b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
+    if (moved && !b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
         !Same(t.lossyScale(), b->scale))
       b->shapeDirty = true;
     if (b->shapeDirty) {
@@ -263,6 +288,21 @@ void PhysicsWorld::Sync() {
   // A part that moved to another body above leaves that one to rebuild too.
   for (auto& b : bodies_)
     if (b->shapeDirty) RebuildBody(*b);
+  // Boxes added one by one make a lopsided tree, and every ray cast pays for it: once many
+  // have joined (a track being built), the tree is built again from the top. Bullet later
+  // moves resting boxes one by one into its tree of fixed things: that one is rebuilt too
+  // once it has grown by as many.
+  auto& dbvt = static_cast<btDbvtBroadphase&>(*broadphase_);
+  if (staticsJoined_ >= kRebuildAfter) {
+    dbvt.optimize();
+    staticsJoined_ = 0;
+  }
+  if (dbvt.m_sets[1].m_leaves >= fixedLeaves_ + kRebuildAfter) {
+    dbvt.m_sets[1].optimizeTopDown();
+    fixedLeaves_ = dbvt.m_sets[1].m_leaves;
+  } else if (dbvt.m_sets[1].m_leaves < fixedLeaves_) {
+    fixedLeaves_ = dbvt.m_sets[1].m_leaves;
+  }
 }
 
 void PhysicsWorld::Resolve(ColliderRecord& c) {
@@ -286,6 +326,7 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
     old->shapeDirty = true;
   }
   DropStatic(c);
+  looseDirty_ = true;
   c.body = body;
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
@@ -343,6 +384,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
     }
   }
   bool wasSolid = !c.trigger;
+  looseDirty_ = true;  // parts of bodies keep their pose relative to the body there
   c.chain = chain;
   c.trigger = trigger;
   c.center = center;
@@ -397,6 +439,7 @@ void PhysicsWorld::BuildStatic(ColliderRecord& c) {
     c.object->setWorldTransform(btTransform(Bt(t.rotation()), Bt(box.center)));
     world_->addCollisionObject(c.object.get());
     c.object->setActivationState(ISLAND_SLEEPING);
+    ++staticsJoined_;
     return;
   }
   c.object->setWorldTransform(btTransform(Bt(t.rotation()), Bt(box.center)));
@@ -405,6 +448,7 @@ void PhysicsWorld::BuildStatic(ColliderRecord& c) {
 
 void PhysicsWorld::DropStatic(ColliderRecord& c) {
   if (!c.object) return;
+  looseDirty_ = true;
   world_->removeCollisionObject(c.object.get());
   c.object.reset();
 }
@@ -698,6 +742,9 @@ void PhysicsWorld::Step(float dt) {
   world_->stepSimulation(dt, 0, dt);
   for (auto& b : bodies_)
     if (b->inWorld) FinishBody(*b);
+  // Synchronised at the start of the step; since then only bodies moved, and queries test
+  // their parts where they stand.
+  syncedEpoch_ = Transform::poseEpoch();
   ++steps_;
   std::vector<PairRec> current;
   GatherContacts(current);

@@ -63,6 +63,25 @@ class PhysicsWorld : public Service {
   // Builds the body now when its mass properties are asked for before the first step.
   void EnsureBuilt(physics_detail::BodyRecord& b);
 
+  // The colliders a ray or a box query must test exactly, in the order they joined: the
+  // static solid ones the broadphase finds along the ray (or in the box), and those it does
+  // not hold (triggers when asked for, the parts of bodies near it). The world is brought up
+  // to date first when anything moved or joined since it last was. `unitDirection` is of
+  // length 1; `maxDistance` may be infinite.
+  void RayCandidates(Vector3 origin, Vector3 unitDirection, float maxDistance, bool withTriggers,
+                     const Rigidbody* ignoreBody, std::vector<Collider*>& out);
+  void BoxCandidates(const Bounds& box, bool withTriggers, std::vector<Collider*>& out);
+  // A list for a query's candidates, kept to spare an allocation per cast (queries do not
+  // nest: the exact tests they run make none).
+  std::vector<Collider*>& queryScratch() { return scratchCandidates_; }
+
+  // Nothing has moved, joined or changed filters since the world last brought itself up to
+  // date with the scene.
+  bool upToDate() const {
+    return pendingResolve_ == 0 && syncedEpoch_ == Transform::poseEpoch() &&
+           settings_.filterVersion() == filterVersion_;
+  }
+
   physics_detail::PhysicsSettings& settings() { return settings_; }
   template <class F>
   void ForEachCollider(F&& fn) const {
@@ -72,11 +91,21 @@ class PhysicsWorld : public Service {
 
  private:
   class Filter;
+  struct LooseBody {
+    physics_detail::BodyRecord* body = nullptr;
+    float radius = 0;  // about the body object's position, around every part
+    std::vector<physics_detail::ColliderRecord*> parts;
+  };
+
+  void PrepareQuery();
+  void RebuildLoose();
+  void SortCandidates(std::vector<Collider*>& out);
 
   void Resolve(physics_detail::ColliderRecord& c);
   void MarkForResolve(Transform& t);
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
+  bool FieldsChanged(const physics_detail::ColliderRecord& c) const;
   void BuildStatic(physics_detail::ColliderRecord& c);
   void DropStatic(physics_detail::ColliderRecord& c);
   void RebuildBody(physics_detail::BodyRecord& b);
@@ -122,6 +151,17 @@ class PhysicsWorld : public Service {
   Collision scratch_;
   bool dispatching_ = false;
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> retired_;
+
+  // Queries: what the broadphase does not hold, rebuilt when that changes, and the pose
+  // epoch the Bullet side last matched.
+  uint64_t syncedEpoch_ = ~0ull;
+  int staticsJoined_ = 0;  // since the broadphase's tree was last rebuilt
+  int fixedLeaves_ = 0;    // in its tree of fixed things, when that was last rebuilt
+  bool looseDirty_ = true;
+  std::vector<physics_detail::ColliderRecord*> looseSingles_;
+  std::vector<LooseBody> looseBodies_;
+  std::vector<physics_detail::ColliderRecord*> found_;
+  std::vector<Collider*> scratchCandidates_;
 };
 
 }  // namespace engine

@@ -8,6 +8,27 @@
 
 namespace engine {
 
+void TriangleMesh::RecalculateBounds() {
+  if (vertices.empty()) {
+    bounds = Bounds();
+    return;
+  }
+  Vector3 lo = vertices.front(), hi = vertices.front();
+  for (Vector3 v : vertices) {
+    lo = Vector3::Min(lo, v);
+    hi = Vector3::Max(hi, v);
+  }
+  bounds.SetMinMax(lo, hi);
+}
+
+bool TriangleMesh::IsValid() const {
+  if (indices.size() % 3 != 0 || normals.size() != vertices.size()) return false;
+  if (!uvs.empty() && uvs.size() != vertices.size()) return false;
+  for (uint32_t i : indices)
+    if (i >= vertices.size()) return false;
+  return true;
+}
+
 Camera* Camera::main() {
   Camera* tagged = nullptr;
   Camera* any = nullptr;

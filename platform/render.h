@@ -1,10 +1,12 @@
 // Drawing data: what the window draws from the scene graph. Headless, plain data.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/bounds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -28,10 +30,30 @@ inline MaterialRef MakeMaterial(const std::string& name, Color color) {
   return m;
 }
 
-// A primitive mesh of unit size, scaled by the transform.
+// A mesh of its own (a road strip, a rock): triangles over vertices in the object's frame,
+// which the transform places and scales. Built once and then shared read-only by every
+// renderer that draws it.
+struct TriangleMesh {
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;   // one per vertex
+  std::vector<Vector2> uvs;       // one per vertex, or none
+  std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from the front
+  Bounds bounds;                  // of the vertices, set by RecalculateBounds
+
+  int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+  void RecalculateBounds();
+  // Whether every index names a vertex and every vertex has its normal (and uv, when given).
+  bool IsValid() const;
+};
+using TriangleMeshRef = std::shared_ptr<const TriangleMesh>;
+
+// A primitive mesh of unit size, scaled by the transform; or, when sharedMesh is set, that
+// mesh instead.
 class MeshRenderer : public Behaviour {
  public:
   PrimitiveType mesh = PrimitiveType::Box;
+  TriangleMeshRef sharedMesh;
   MaterialRef material;
   std::vector<MaterialRef> extraMaterials;
   bool castShadows = true;

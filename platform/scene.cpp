@@ -152,9 +152,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 wp = position();
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
-  if (parent_) std::erase(parent_->children_, this);
+  int colliders = collidersBelow_;
+  if (parent_) {
+    parent_->AddCollidersBelow(-colliders);
+    std::erase(parent_->children_, this);
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->AddCollidersBelow(colliders);
+  }
+  // Moving a collider counts as a change of the place it left as well.
+  if (colliders > 0) ++poseEpoch_;
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -166,7 +175,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localScale_ = ws;
     }
   }
-  ++version_;
+  Touch();
   gameObject().RefreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 

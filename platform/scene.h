@@ -200,11 +200,11 @@ using MonoBehaviour = Behaviour;
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; ++version_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ++version_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Touch(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; ++version_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -252,10 +252,26 @@ class Transform : public Component {
 
   // Rises on every change of this transform's local pose; physics uses it to notice moves.
   uint64_t version() const { return version_; }
+  // Rises on every change of the local pose or parent of a transform that carries a
+  // collider or has one below it; a query that finds it unchanged knows no collider has moved
+  // since it last looked. Compared, never read as a count.
+  static uint64_t poseEpoch() { return poseEpoch_; }
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class PhysicsWorld;
+  void Touch() {
+    ++version_;
+    if (collidersBelow_ > 0) ++poseEpoch_;
+  }
+  // Counts the world's colliders on this transform and below (kept by the physics world
+  // and by SetParent).
+  void AddCollidersBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->collidersBelow_ += delta;
+  }
+  inline static uint64_t poseEpoch_ = 0;
+  int collidersBelow_ = 0;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

@@ -216,9 +216,12 @@ void MenuManager::OnClickModeBtn(const std::string& ModeName) {
   bool endless = ModeName == "Endless";
   if (ModeName == "Career")
     gm.Mode = GameManager::SelectedMode::CareerMode;
-  else if (ModeName == "Free")
+  else if (ModeName == "Free") {
     gm.Mode = GameManager::SelectedMode::FreeMode;
-  else if (ModeName == "Tournament")
+    // Free mode's Play leaves the track number as the scenery choice made it; until one is
+    // made the race runs on the track's own scenery, never on a number that names none.
+    if (!menuTracks.empty()) gm.CurrentTrack = menuTracks[trackIndex].trackNo;
+  } else if (ModeName == "Tournament")
     gm.Mode = GameManager::SelectedMode::TournamentMode;
   else if (endless)
     gm.Mode = GameManager::SelectedMode::EndlessMode;

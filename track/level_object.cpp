@@ -30,16 +30,24 @@ OrnBounds LevelObject::ComputeWorldBounds() const {
     }
     return OrnBounds(t.position(), t.position());
   }
-  // The primitives are unit sized; flat ones have no thickness.
-  OrnVector3 half(0.5f, 0.5f, 0.5f);
-  if (renderer->mesh == engine::PrimitiveType::Plane) half.y = 0;
-  if (renderer->mesh == engine::PrimitiveType::Quad) half.z = 0;
+  // The primitives are unit sized; flat ones have no thickness. A mesh of its own has the
+  // box of its vertices.
+  OrnVector3 centre(0, 0, 0), half(0.5f, 0.5f, 0.5f);
+  if (renderer->sharedMesh) {
+    centre = renderer->sharedMesh->bounds.center;
+    half = renderer->sharedMesh->bounds.extents;
+  } else if (renderer->mesh == engine::PrimitiveType::Plane) {
+    half.y = 0;
+  } else if (renderer->mesh == engine::PrimitiveType::Quad) {
+    half.z = 0;
+  }
   OrnMatrix4x4 m = OrnMatrix4x4::LocalToWorld(t);
-  OrnVector3 first = m.MultiplyPoint({-half.x, -half.y, -half.z});
-  OrnBounds b(first, first);
-  for (int i = 1; i < 8; ++i)
-    b.Encapsulate(m.MultiplyPoint(
-        {i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z}));
+  auto corner = [&](int i) {
+    return m.MultiplyPoint(centre + OrnVector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                               i & 4 ? half.z : -half.z));
+  };
+  OrnBounds b(corner(0), corner(0));
+  for (int i = 1; i < 8; ++i) b.Encapsulate(corner(i));
   return b;
 }
 
@@ -90,6 +98,14 @@ void MovableLevelObject::Initialize() {
 void MovableLevelObject::Update() {
   LevelRoot* root = LevelRoot::Instance();
   if (!root || !root->RootCell()) return;  // no index yet
+  // An object that came into the level after it was initialised (a car put on the grid)
+  // starts moving from where it is now, not from the origin.
+  if (!_transform) {
+    _transform = &transform();
+    ReadMatrices();
+    _prevLocalToWorld = _localToWorld;
+    _prevWorldToLocal = _worldToLocal;
+  }
   _bounds = ComputeWorldBounds();
   auto current = cell.lock();
   if (!current) {

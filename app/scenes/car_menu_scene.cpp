@@ -157,10 +157,8 @@ void BuildStage(MenuManager& menu) {
     t.name = track.name;
     t.trackLength = track.length;
     t.trackNo = track.environment;
-    char scene[16];
-    std::snprintf(scene, sizeof scene, "Track%02d", ++i);
-    t.sceneName = scene;
-    t.image = PictureSprite(std::string("track-") + scene, TrackPicture(track.environment),
+    t.sceneName = TrackSceneName(i++);
+    t.image = PictureSprite("track-" + t.sceneName, TrackPicture(track.environment),
                             kTrackPictureWidth, kTrackPictureHeight);
     t.raceType = track.raceType;
     t.aiDifficulty = track.difficulty;
@@ -560,6 +558,16 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
 }
 
 }  // namespace
+
+std::string TrackSceneName(int index) {
+  char scene[24];
+  std::snprintf(scene, sizeof scene, "Track%02d", index + 1);
+  return scene;
+}
+
+int TrackNumberOf(int index) {
+  return index >= 0 && index < kCarMenuTracks ? kTracks[index].environment : 1;
+}
 
 void BuildCarMenu() {
   AddServicesObject();

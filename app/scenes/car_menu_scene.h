@@ -1,6 +1,8 @@
 // The "CarMenu" scene: the garage with its six cars, the modes and the track list.
 #pragma once
 
+#include <string>
+
 namespace content {
 
 void BuildCarMenu();
@@ -8,5 +10,10 @@ void BuildCarMenu();
 // How many cars and tracks the menu lists (the save file's arrays have these lengths).
 inline constexpr int kCarMenuCars = 6;  // every car of garage_cars.h
 inline constexpr int kCarMenuTracks = 16;
+
+// The scene that races menu track `index` (0 to kCarMenuTracks - 1): "Track01" and on.
+std::string TrackSceneName(int index);
+// The circuit (track number 1 to 4) menu track `index` races on.
+int TrackNumberOf(int index);
 
 }  // namespace content

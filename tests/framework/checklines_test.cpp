@@ -99,4 +99,23 @@ TEST_F(ChecklinesTest, MaskZeroFindsNoCandidates) {
   EXPECT_TRUE(crossings.empty());
 }
 
+// A car put into the level after it was initialised is tracked from where it first stands:
+// neither missed, nor seen coming from the origin.
+TEST_F(ChecklinesTest, AnObjectThatJoinsLaterIsTrackedFromWhereItStands) {
+  Build();
+  engine::GameObject& late = engine::GameObject::Create("Late");
+  late.transform().SetPosition({0.5f, 0, -1});
+  late.AddComponent<engine::MeshRenderer>();
+  late.AddComponent<MovableLevelObject>().layersMask = 1;
+  std::vector<std::string> seen;
+  late.AddComponent<engine::Behaviour>().OnMessage("OnCheckline", [&](const std::any& m) {
+    seen.push_back(std::any_cast<ChecklinesManager::Message>(m).front ? "front" : "back");
+  });
+  Frames(2);
+  EXPECT_TRUE(seen.empty());
+  late.transform().SetPosition({0.5f, 0, 1});
+  Frames(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"front"}));
+}
+
 }  // namespace

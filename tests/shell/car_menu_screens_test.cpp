@@ -152,12 +152,12 @@ TEST_F(CarMenuTest, FreeRaceOptionsShowTheChoiceAndTheSceneryItsPicture) {
   Open();
   ToTrackScreen("Free");
   // On entry: one lap, one rival (the menu resets both), the first track's AI and the
-  // default race type; no scenery has been picked.
+  // default race type; the scenery is the first track's own (the city).
   EXPECT_EQ(chosen(0), "AdjustLaps(0)");
   EXPECT_EQ(chosen(1), "AdjustAiCount(0)");
   EXPECT_EQ(chosen(2), "AdjustAiDifficulty(2)");  // Downtown Loop is easy
   EXPECT_EQ(chosen(3), "SetRaceType(Circuit)");
-  EXPECT_EQ(chosen(4), "");
+  EXPECT_EQ(chosen(4), "SetEnviromentTrackNumber(0)");
   struct Step {
     const char* press;
     int row;

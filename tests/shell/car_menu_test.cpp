@@ -39,8 +39,8 @@ TEST_F(CarMenuTest, OpeningResetsOpponentsAndLapsAndReportsTheVisit) {
 
 TEST_F(CarMenuTest, FreeModeKeepsThePlayersOwnRaceSettings) {
   Open();
-  GameManager::Instance().CurrentTrack = 9;
   ToTrackScreen("Free");
+  Press("SetEnviromentTrackNumber(2)");
   EXPECT_EQ(GameManager::Instance().Mode, Mode::FreeMode);
   EXPECT_TRUE(Shown("FreeModePanel"));
   EXPECT_FALSE(Shown("CareerModePanel"));
@@ -67,10 +67,35 @@ TEST_F(CarMenuTest, FreeModeKeepsThePlayersOwnRaceSettings) {
   EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 3);
   EXPECT_EQ(PlayerPrefs::GetString("PlayerVehicle"), "Car_Falcon");
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
-  EXPECT_EQ(GameManager::Instance().CurrentTrack, 9) << "free mode leaves the track number";
+  EXPECT_EQ(GameManager::Instance().CurrentTrack, 3) << "free mode leaves the scenery's number";
   EXPECT_TRUE(Shown("LoadingPanel"));
   Frames(10);
   EXPECT_EQ(engine().activeSceneName(), "Track01");
+}
+
+// Free mode's Play keeps the track number: opening free mode gives it the chosen track's own
+// number, so a race started without a scenery choice runs on a track that exists, whatever
+// the number was before (a fresh start's 0, a stray value, a career race's).
+TEST_F(CarMenuTest, OpeningFreeModeTakesTheTracksOwnNumber) {
+  struct Case {
+    int before;
+    int nextArrows;  // presses on the career track screen before going free
+  };
+  for (Case c : {Case{0, 0}, Case{-1, 0}, Case{7, 1}, Case{4, 2}}) {
+    RestartGame();
+    SaveRecord([](SaveData& d) { d.Level = 3; });  // the first three tracks open
+    Open();
+    GameManager::Instance().CurrentTrack = c.before;
+    ToTrackScreen("Career");
+    for (int i = 0; i < c.nextArrows; ++i) Press("NextArrow");
+    Press("Back");
+    Press("OnClickModeBtn(Free)");
+    const MenuTrack track = Menu().menuTracks[Menu().trackIndex];
+    EXPECT_EQ(GameManager::Instance().CurrentTrack, track.trackNo) << "from " << c.before;
+    AddScene(track.sceneName);
+    Press("Play");
+    EXPECT_EQ(GameManager::Instance().CurrentTrack, track.trackNo) << "from " << c.before;
+  }
 }
 
 TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
@@ -109,9 +134,10 @@ TEST_F(CarMenuTest, CareerPlayStoresTheTracksSettings) {
 TEST_F(CarMenuTest, AMissingTrackSceneIsReportedAndTheMenuStaysUsable) {
   Open();
   ToTrackScreen("Career");
+  Menu().menuTracks[0].sceneName = "Track99";  // a track whose scene the build lacks
   Press("Play");
   EXPECT_TRUE(
-      log_.Contains("Scene 'Track01' couldn't be loaded because it has not been added to "
+      log_.Contains("Scene 'Track99' couldn't be loaded because it has not been added to "
                     "the build settings",
                     engine::LogLevel::Error));
   EXPECT_EQ(Menu().state, State::TrackSelect);

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,35 @@ TEST_F(MenuScenarioTest, LookingAtALockedCarLeavesTheOwnedOneToRace) {
   Json settings = DataFile("settings.json");
   EXPECT_EQ(settings["PlayerVehicle"], "Car_Falcon") << settings.dump();
   EXPECT_FALSE(settings.contains("SelectedVehicle")) << "nothing was chosen";
+}
+
+// The free race from a fresh start: free mode, a scenery (or none), Play. The race scene
+// runs the scenery chosen, or the track's own when none was, under the menu track's name.
+TEST_F(MenuScenarioTest, AFreeRaceReachesTheRaceOnTheChosenScenery) {
+  struct Case {
+    const char* scenery;  // the button pressed, or none
+    int track;
+  };
+  for (Case c : {Case{"SetEnviromentTrackNumber(2)", 3}, Case{nullptr, 1}}) {
+    std::filesystem::remove_all(dir_.path() / "D");
+    std::string script = std::string(kToTheCarMenu) +
+                         "+0.7 click CloseCarOffer\n"
+                         "+0.2 click VehicleSelect\n"
+                         "+0.3 click ChooseVehicle\n"
+                         "+0.3 click CloseTrackOffer\n"
+                         "+0.2 click OnClickModeBtn(Free)\n" +
+                         (c.scenery ? "+0.3 click " + std::string(c.scenery) + "\n" : "") +
+                         "+0.3 click Play\n"
+                         "0 scene Track01\n";
+    ASSERT_EQ(Run(script, 20), 0) << Output();
+    Json summary = Summary();
+    EXPECT_EQ(summary["scene"], "Track01") << Output();
+    EXPECT_EQ(summary["errors"], 0) << Output();
+    EXPECT_EQ(summary["race"]["track"], c.track) << summary.dump(2);
+    std::vector<std::string> events = AnalyticsEvents();
+    std::string started = "free_mode_rt_Circuit_track_" + std::to_string(c.track) + "_started";
+    EXPECT_NE(std::find(events.begin(), events.end(), started), events.end()) << Output();
+  }
 }
 
 }  // namespace

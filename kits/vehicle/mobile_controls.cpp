@@ -1,0 +1,83 @@
+#include "kits/vehicle/mobile_controls.h"
+
+#include <cmath>
+
+#include "kits/vehicle/player_car_input.h"
+#include "kits/vehicle/vehicle_settings.h"
+#include "platform/ui_widgets.h"
+
+namespace vehicle {
+
+using namespace engine;
+
+namespace {
+
+GameObject& Group(Transform& parent, const std::string& name) {
+  GameObject& go = GameObject::Create(name);
+  go.transform().SetParent(&parent, false);
+  UI::Rect(go, {0, 0}, {0, 0}).Stretch();
+  return go;
+}
+
+GameObject& Pad(GameObject& parent, const std::string& name, const std::string& label, Vector2 at,
+                Vector2 size, Vector2 anchor, Color color) {
+  GameObject& go = GameObject::Create(name);
+  go.transform().SetParent(&parent.transform(), false);
+  UI::Rect(go, at, size, anchor);
+  go.AddComponent<Image>().color = color;
+  GameObject& text = GameObject::Create(name + "Label");
+  text.transform().SetParent(&go.transform(), false);
+  UI::Rect(text, {0, 0}, {0, 0}).Stretch();
+  auto& t = text.AddComponent<Text>();
+  t.text = label;
+  t.fontSize = 26;
+  t.bold = true;
+  return go;
+}
+
+}  // namespace
+
+MobileControls& MobileControls::Build(Transform& canvas, PlayerCarInput* input) {
+  GameObject& root = Group(canvas, "MobileControls");
+  auto& controls = root.AddComponent<MobileControls>();
+  controls.input = input;
+  const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
+  const Color pedal{0.1f, 0.1f, 0.12f, 0.55f};
+
+  GameObject& pedals = Group(root.transform(), "Pedals");
+  Pad(pedals, "GAS", "GAS", {-110, 130}, {150, 190}, bottomRight, {0.1f, 0.45f, 0.15f, 0.6f});
+  Pad(pedals, "BRAKE", "BRAKE", {-280, 110}, {150, 150}, bottomRight, {0.5f, 0.1f, 0.1f, 0.6f});
+  Pad(pedals, "HANDBRAKE", "HAND", {-195, 280}, {130, 90}, bottomRight, pedal);
+  controls.pedals = &pedals;
+
+  GameObject& arrows = Group(root.transform(), "Arrows");
+  Pad(arrows, "LEFT", "<", {110, 110}, {170, 150}, bottomLeft, pedal);
+  Pad(arrows, "RIGHT", ">", {300, 110}, {170, 150}, bottomLeft, pedal);
+  controls.arrows = &arrows;
+
+  GameObject& wheel = Pad(root, "SteeringWheel", "", {190, 190}, {300, 300}, bottomLeft,
+                          {0.1f, 0.1f, 0.12f, 0.45f});
+  GameObject& knob = GameObject::Create("SteeringKnob");
+  knob.transform().SetParent(&wheel.transform(), false);
+  controls.wheelKnob = &UI::Rect(knob, {0, 120}, {50, 50});
+  knob.AddComponent<Image>().color = {0.95f, 0.95f, 0.95f, 0.8f};
+  controls.wheel = &wheel;
+  if (input) input->steeringWheel = wheel.GetComponent<RectTransform>();
+  return controls;
+}
+
+void MobileControls::Update() {
+  MobileControllerType type = VehicleSettings::Instance().mobileControllerType;
+  SetActive(pedals, true);
+  SetActive(arrows, type == MobileControllerType::TouchScreen);
+  SetActive(wheel, type == MobileControllerType::SteeringWheel);
+  PlayerCarInput* in = input.get();
+  if (in && wheel && !in->steeringWheel) in->steeringWheel = wheel->GetComponent<RectTransform>();
+  // The knob marks the wheel's top as it turns.
+  if (RectTransform* k = wheelKnob.get(); k && in) {
+    float a = in->wheelAngle() * Mathf::Deg2Rad;
+    k->anchoredPosition = {120 * std::sin(a), 120 * std::cos(a)};
+  }
+}
+
+}  // namespace vehicle

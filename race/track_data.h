@@ -1,0 +1,13 @@
+// The parts of a track that the race set-up hands on: on the root of every track object.
+#pragma once
+
+#include "platform/scene.h"
+
+class TrackData : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> SpawnPointContainer;  // grid spawn points, in slot order
+  engine::Ref<engine::Transform> trackTriggerPoints;   // the track's triggers (speed traps)
+  engine::Ref<engine::Transform> CheckPointContainer;  // checkpoints, in driving order
+  engine::Ref<engine::Transform> TrackPath;            // racing-line nodes, in driving order
+  engine::Ref<engine::Transform> MiniMapTransform;     // pose of the minimap camera
+};
