@@ -83,8 +83,8 @@ void SettingsStore::Repair(const std::string& original, SettingsText damaged,
     for (auto& [key, v] : damaged.values) repaired[key] = v;
   }
   values_ = std::move(repaired);
-  const std::string source = backup ? "the last good copy " + backupFile().string()
-                                    : "the defaults";
+  const std::string source =
+      backup ? "the last good copy " + backupFile().string() : "the defaults";
   std::string error;
   if (!Storage::ReplaceFile(corruptFile(), original, &error)) {
     // Never replace a damaged file nobody could look at again.

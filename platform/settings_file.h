@@ -17,11 +17,11 @@ using SettingValue = std::variant<int, float, std::string>;
 using SettingValues = std::map<std::string, SettingValue>;
 
 struct SettingsText {
-  SettingValues values;            // every value that could be used
-  std::vector<std::string> bad;    // keys whose values could not
+  SettingValues values;              // every value that could be used
+  std::vector<std::string> bad;      // keys whose values could not
   std::vector<std::string> clamped;  // integers brought into the 32-bit range
-  bool whole = true;               // the text is one JSON object; else values are what lines held
-  std::string why;                 // the first problem, for messages
+  bool whole = true;                 // the text is one JSON object; else values are what lines held
+  std::string why;                   // the first problem, for messages
   // A file that reads exactly as it stands: the only kind kept as the last good copy.
   bool clean() const { return whole && bad.empty(); }
 };

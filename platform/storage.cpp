@@ -33,7 +33,9 @@ std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
 }
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
 
 // SavedGame.json.<pid>-<n>.tmp: two writers never share a temporary file, and the ones a
 // killed writer left are recognisable.
@@ -203,8 +205,8 @@ bool AppendLine(const fs::path& path, std::string_view line, std::string* error)
     if (error) *error = why;
     return false;
   };
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  0644);
+  int fd =
+      ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return fail(ErrorText(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -265,8 +267,7 @@ void RemoveLeftoverTemporaries(const fs::path& directory) {
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
-    if (it->is_regular_file(typeEc) &&
-        std::regex_match(it->path().filename().string(), kTemporary))
+    if (it->is_regular_file(typeEc) && std::regex_match(it->path().filename().string(), kTemporary))
       fs::remove(it->path(), typeEc);
   }
 }
@@ -285,9 +286,17 @@ std::string Sha256Hex(std::string_view bytes) {
   return out;
 }
 
-void InjectWriteFailure(size_t bytes) { TestHooks().writeFailure = bytes; }
-void InjectReadFailure(const fs::path& path, int error) { TestHooks().readFailures[path] = error; }
-void ClearReadFailures() { TestHooks().readFailures.clear(); }
-void SetStepHook(std::function<void(std::string_view)> hook) { TestHooks().step = std::move(hook); }
+void InjectWriteFailure(size_t bytes) {
+  TestHooks().writeFailure = bytes;
+}
+void InjectReadFailure(const fs::path& path, int error) {
+  TestHooks().readFailures[path] = error;
+}
+void ClearReadFailures() {
+  TestHooks().readFailures.clear();
+}
+void SetStepHook(std::function<void(std::string_view)> hook) {
+  TestHooks().step = std::move(hook);
+}
 
 }  // namespace engine::Storage

@@ -27,6 +27,6 @@ int CurrencyStore::ClampedSum(int balance, long long amount) {
   // Any amount past 2^33 clamps the same way, and below it the sum cannot overflow.
   constexpr long long kFar = 1LL << 33;
   long long sum = static_cast<long long>(balance) + std::clamp(amount, -kFar, kFar);
-  return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

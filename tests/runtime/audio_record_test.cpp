@@ -31,7 +31,8 @@ TEST_F(AudioRecordTest, ALongSessionKeepsTheLatestPlaysAndTheWindowMissesNone) {
   const auto& kept = AudioListener::plays();
   ASSERT_GE(kept.size(), AudioListener::kKeptPlays);
   for (size_t i = 0; i < kept.size(); ++i)
-    EXPECT_EQ(kept[i].clip, "c" + std::to_string(kPlays - kept.size() + i)) << "the latest, in order";
+    EXPECT_EQ(kept[i].clip, "c" + std::to_string(kPlays - kept.size() + i))
+        << "the latest, in order";
   EXPECT_TRUE(AudioListener::TakeNewPlays().empty());
 }
 

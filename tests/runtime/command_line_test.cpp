@@ -27,8 +27,8 @@ struct ProcessResult {
 
 // `env`: variables set for the run ("NAME=value ...").
 ProcessResult RunRacer(const std::string& args, const std::string& env = "") {
-  std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(RACER_BINARY) + " " +
-                    args + " 2>&1";
+  std::string cmd =
+      (env.empty() ? "" : "env " + env + " ") + std::string(RACER_BINARY) + " " + args + " 2>&1";
   ProcessResult r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -79,12 +79,11 @@ TEST(CommandLineTest, ScriptLinesParseWithRelativeTimesAndReportTheBadLine) {
   EXPECT_EQ(ParseInputScript("2 click Yes\n1 click No\n").error,
             "line 2: time 1 is before the line above (2 s at the soonest); times only go "
             "forwards ('+0' follows the line above)");
-  EXPECT_EQ(ParseInputScript("1 click Yes\n+2 click No\n2.5 click Yes\n").error.rfind(
-                "line 3: time 2.5 is before the line above (3 s", 0),
+  EXPECT_EQ(ParseInputScript("1 click Yes\n+2 click No\n2.5 click Yes\n")
+                .error.rfind("line 3: time 2.5 is before the line above (3 s", 0),
             0u);
-  EXPECT_EQ(ParseInputScript("0.2 click A\n+0.1 click B\n0.3 click C\n+0 scene S\n1 click D\n")
-                .error,
-            "")
+  EXPECT_EQ(
+      ParseInputScript("0.2 click A\n+0.1 click B\n0.3 click C\n+0 scene S\n1 click D\n").error, "")
       << "a time equal to the soonest, as sums of tenths give it, is no step back";
 }
 

@@ -68,13 +68,14 @@ TEST(DataDirectoryLockTest, ASecondRacerOnTheSameDataDirectoryIsRefusedUntilTheF
 
   RacerRun second = RunRacer("--headless --frames 5 --data-dir " + data.string());
   EXPECT_EQ(second.status, 2);
-  EXPECT_NE(second.out.find("another racer is already running on the data directory " +
-                            data.string()),
-            std::string::npos)
+  EXPECT_NE(
+      second.out.find("another racer is already running on the data directory " + data.string()),
+      std::string::npos)
       << second.out;
 
   // Another directory is another game.
-  RacerRun elsewhere = RunRacer("--headless --frames 5 --data-dir " + (dir.path() / "other").string());
+  RacerRun elsewhere =
+      RunRacer("--headless --frames 5 --data-dir " + (dir.path() / "other").string());
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.out;
 
   // The lock dies with its process, however it ends: a crashed game leaves no stale lock.

@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SettingsRecovery,
     ::testing::Values(
         UnusableSettings{"Unreadable",
-                         [](const fs::path& p, const std::string&) { ts::MakeUnreadable(p); },
-                         5000, true},
+                         [](const fs::path& p, const std::string&) { ts::MakeUnreadable(p); }, 5000,
+                         true},
         UnusableSettings{"ReadError",
                          [](const fs::path& p, const std::string&) { ts::InjectReadError(p); },
                          5000, true},
@@ -152,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableSettings{"Fifo", [](const fs::path& p, const std::string&) { ts::MakeFifoAt(p); },
                          5000, true},
         UnusableSettings{"LinkToDevZero",
-                         [](const fs::path& p, const std::string&) { ts::LinkToDevZero(p); },
-                         5000, true},
-        UnusableSettings{"TooBig",
-                         [](const fs::path& p, const std::string& good) { ts::MakeTooBig(p, good); },
-                         5000, true},
+                         [](const fs::path& p, const std::string&) { ts::LinkToDevZero(p); }, 5000,
+                         true},
+        UnusableSettings{
+            "TooBig", [](const fs::path& p, const std::string& good) { ts::MakeTooBig(p, good); },
+            5000, true},
         UnusableSettings{"DamagedWithNoRoomForItsCopy",
                          [](const fs::path& p, const std::string& good) {
                            kCut(p, good);
@@ -164,11 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          5500, true, true},
         UnusableSettings{"CutShort", kCut, 5500, false, true},
-        UnusableSettings{"NotJson",
-                         [](const fs::path& p, const std::string&) { ts::WriteBytes(p, "garbage"); },
-                         5000, false, true},
-        UnusableSettings{"Empty", [](const fs::path& p, const std::string&) { ts::WriteBytes(p, ""); },
-                         5000, false, true},
+        UnusableSettings{
+            "NotJson", [](const fs::path& p, const std::string&) { ts::WriteBytes(p, "garbage"); },
+            5000, false, true},
+        UnusableSettings{"Empty",
+                         [](const fs::path& p, const std::string&) { ts::WriteBytes(p, ""); }, 5000,
+                         false, true},
         UnusableSettings{"FloatBeyondRange",
                          [](const fs::path& p, const std::string& good) {
                            ts::WriteBytes(p, Edited(good, "0.5", "1e300"));
@@ -184,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                            ts::WriteBytes(p, Edited(good, "0.5", ".5"));
                          },
                          5500, false, true},
-        UnusableSettings{"CoinsThatAreNotJson",
-                         [](const fs::path& p, const std::string& good) {
-                           ts::WriteBytes(p, Edited(good, "5500", "5500x"));
-                         },
-                         5000, false, true},
+        UnusableSettings{
+            "CoinsThatAreNotJson",
+            [](const fs::path& p,
+               const std::string& good) { ts::WriteBytes(p, Edited(good, "5500", "5500x")); },
+            5000, false, true},
         UnusableSettings{"Missing", [](const fs::path& p, const std::string&) { fs::remove(p); },
                          5000}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -203,14 +203,18 @@ TEST_F(StorageTest, LeftoverTemporariesOfKilledWritersAreRemovedAndNothingElse) 
     bool leftover;
   };
   const Entry entries[] = {
-      {"SavedGame.json.4242-0.tmp", true},  {"settings.json.17-12.tmp", true},
-      {"SavedGame.json", false},            {"SavedGame.json.bak", false},
-      {"notes.tmp", false},                 {"settings.json.x-1.tmp", false},
+      {"SavedGame.json.4242-0.tmp", true},
+      {"settings.json.17-12.tmp", true},
+      {"SavedGame.json", false},
+      {"SavedGame.json.bak", false},
+      {"notes.tmp", false},
+      {"settings.json.x-1.tmp", false},
       {"analytics.jsonl", false},
   };
   for (const Entry& e : entries) ts::WriteBytes(dataDir() / e.name, "x");
   Storage::RemoveLeftoverTemporaries(dataDir());
-  for (const Entry& e : entries) EXPECT_EQ(Storage::Exists(dataDir() / e.name), !e.leftover) << e.name;
+  for (const Entry& e : entries)
+    EXPECT_EQ(Storage::Exists(dataDir() / e.name), !e.leftover) << e.name;
 }
 
 TEST_F(StorageTest, AWriteIsTriedWithoutLeavingAnythingBehind) {
@@ -307,10 +311,11 @@ TEST_F(StorageTest, StoredNumbersBeyondTheirRangeClampOrDrop) {
     EXPECT_EQ(PlayerPrefs::GetInt("Value", -7), c.asInt.value_or(-7));
     EXPECT_EQ(PlayerPrefs::GetFloat("Value", -7.0f), c.asFloat.value_or(-7.0f));
     EXPECT_EQ(PlayerPrefs::HasKey("Value"), c.asInt || c.asFloat);
-    EXPECT_EQ(log_.Contains("Stored setting \"Value\" in " + (dataDir() / "settings.json").string() +
-                                " is beyond the 32-bit range; clamped to the limit",
-                            LogLevel::Warning),
-              c.clamped);
+    EXPECT_EQ(
+        log_.Contains("Stored setting \"Value\" in " + (dataDir() / "settings.json").string() +
+                          " is beyond the 32-bit range; clamped to the limit",
+                      LogLevel::Warning),
+        c.clamped);
     PlayerPrefs::SetInt("Written", 1);
     Json written = Json::parse(Storage::ReadFile(dataDir() / "settings.json").value_or(""));
     for (auto& [key, v] : written.items()) EXPECT_TRUE(v.is_number() || v.is_string()) << key;

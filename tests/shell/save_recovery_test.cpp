@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unusable{"Fifo", [](const fs::path& p, const std::string&) { ts::MakeFifoAt(p); }, true},
         Unusable{"LinkToDevZero",
                  [](const fs::path& p, const std::string&) { ts::LinkToDevZero(p); }, true},
-        Unusable{"TooBig", [](const fs::path& p, const std::string& good) { ts::MakeTooBig(p, good); },
-                 true},
+        Unusable{"TooBig",
+                 [](const fs::path& p, const std::string& good) { ts::MakeTooBig(p, good); }, true},
         Unusable{"DamagedWithNoRoomForItsCopy",
                  [](const fs::path& p, const std::string& good) {
                    ts::WriteBytes(p, good.substr(0, good.size() / 2));

@@ -164,8 +164,8 @@ TEST_F(RacerBinary, FilesItCannotReadAreLeftAloneAndAnnouncedOnce) {
   const auto settings = dir_.path() / "settings.json";
   testing_support::MakeFifoAt(save);
   testing_support::MakeDirectoryAt(settings);
-  ASSERT_EQ(Run("--scene MainMenu --seconds 2 --summary " + (dir_.path() / "summary.json").string()),
-            0);
+  ASSERT_EQ(
+      Run("--scene MainMenu --seconds 2 --summary " + (dir_.path() / "summary.json").string()), 0);
   engine::Json summary = engine::Json::parse(Read("summary.json"));
   ASSERT_EQ(summary["heldFiles"].size(), 2u) << summary.dump(2);
   EXPECT_EQ(summary["heldFiles"][0].get<std::string>().rfind("settings.json: a directory", 0), 0u);

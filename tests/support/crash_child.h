@@ -62,8 +62,8 @@ inline int KillAfterEveryStep(const std::function<void()>& prepare,
     prepare();
     ChildEnd end;
     if (!RunChildKilledAfterStep(killAt, work, end)) return -1;
-    SCOPED_TRACE(end.finished() ? "child finished" : "child killed after step " +
-                                                        std::to_string(killAt));
+    SCOPED_TRACE(end.finished() ? "child finished"
+                                : "child killed after step " + std::to_string(killAt));
     check(end);
     if (end.finished()) return killAt;
   }
