@@ -185,6 +185,19 @@ TEST_F(RacerBinary, FilesItCannotReadAreLeftAloneAndAnnouncedOnce) {
     EXPECT_FALSE(engine::Storage::Exists(dir_.path() / name)) << name;
 }
 
+// The files the game only appends to, as FIFOs: writing must never wait for a reader.
+TEST_F(RacerBinary, ALogOrAnalyticsFileThatIsAFifoDoesNotStopTheGame) {
+  testing_support::MakeFifoAt(dir_.path() / "racer.log");
+  testing_support::MakeFifoAt(dir_.path() / "analytics.jsonl");
+  ASSERT_TRUE(engine::Storage::ReplaceFile(dir_.path() / "settings.json", "{\"IsFirsttime\": 1}"));
+  ASSERT_EQ(Run("--scene MainMenu --seconds 2 --summary " + (dir_.path() / "summary.json").string()),
+            0);
+  engine::Json summary = engine::Json::parse(Read("summary.json"));
+  EXPECT_GT(summary["analytics"]["count"].get<int>(), 0) << "events were sent all the same";
+  EXPECT_EQ(testing_support::Describe(dir_.path() / "racer.log"), "a FIFO");
+  EXPECT_EQ(testing_support::Describe(dir_.path() / "analytics.jsonl"), "a FIFO");
+}
+
 TEST_F(RacerBinary, AcceptingConsentByScriptLeadsToTheSplashScreen) {
   ASSERT_TRUE(engine::Storage::ReplaceFile(dir_.path() / "yes.txt", "0.5 click Yes\n"));
   std::string input = " --input " + (dir_.path() / "yes.txt").string();
