@@ -208,8 +208,9 @@ void Kbr_SaveLoad::LoadProgress() {
 
 void Kbr_SaveLoad::DeleteProgress() {
   if (Held()) return;
-  // The backup goes first and too: a damaged file after a reset must not bring the old
-  // progress back, nor may a crash between the two removals.
+  // The backup goes too, so a damaged file after a reset cannot bring the old progress back;
+  // and first, so a crash between the two removals leaves the old save whole, not the backup
+  // alone for the next start to restore.
   for (const std::string& path : {GetBackupPath(), GetSavePath()})
     if (Storage::Exists(path)) Storage::DeleteFile(path);
 }

@@ -87,6 +87,7 @@ TEST_P(SettingsRecovery, CoinsSurviveAKillAfterEveryStepAndTheLastGoodCopyStaysC
   const UnusableSettings& c = GetParam();
   StoreTwice();
   Prepare();
+  ts::MakeReadableAgain(File());  // to see what is there; each child's run starts from Prepare()
   const std::string before = ts::Describe(File());
   const std::string damaged = before.substr(before.find(": ") + 2);
 

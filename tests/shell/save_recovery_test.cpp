@@ -96,6 +96,7 @@ TEST_P(SaveRecovery, ProgressSurvivesAKillAfterEveryStepAndTheBackupStillVerifie
   const Unusable& c = GetParam();
   SaveTwice();
   Prepare();
+  ts::MakeReadableAgain(Save());  // to see what is there; each child's run starts from Prepare()
   const std::string before = ts::Describe(Save());
   const std::string damaged = before.substr(before.find(": ") + 2);
 
