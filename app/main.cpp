@@ -1,4 +1,5 @@
 // racer: the game's entry point and command line.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -7,7 +8,9 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/command_line.h"
+#include "platform/data_directory_lock.h"
 #include "platform/engine.h"
+#include "platform/held_files.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
 #include "platform/run_summary.h"
@@ -36,9 +39,11 @@ int main(int argc, char** argv) {
   // Everything that can be refused is checked before the data directory is touched.
   std::vector<engine::ScriptEvent> events;
   if (options.inputFile) {
-    auto text = engine::Storage::ReadFile(*options.inputFile);
-    if (!text) return Fail("cannot read the input script " + *options.inputFile);
-    engine::ParsedScript parsed = engine::ParseInputScript(*text);
+    engine::Storage::FileRead read =
+        engine::Storage::ReadRegularFile(*options.inputFile, engine::Storage::kScriptFileLimit);
+    if (!read.ok())
+      return Fail("cannot read the input script " + *options.inputFile + ": " + read.why);
+    engine::ParsedScript parsed = engine::ParseInputScript(read.text);
     if (!parsed.error.empty()) return Fail(*options.inputFile + ": " + parsed.error);
     events = std::move(parsed.events);
   }
@@ -48,11 +53,29 @@ int main(int argc, char** argv) {
   std::string scene = options.scene.value_or(content::kFirstScene);
   if (catalogue.IndexOf(scene) < 0)
     return Fail("unknown scene '" + scene + "'; known scenes: " + catalogue.NamesJoined());
+  for (const engine::ScriptEvent& e : events)
+    if (e.verb == engine::ScriptEvent::Verb::Scene && catalogue.IndexOf(e.name) < 0)
+      return Fail(*options.inputFile + ": line " + std::to_string(e.line) + ": unknown scene '" +
+                  e.name + "'; known scenes: " + catalogue.NamesJoined());
 
   engine::EngineOptions eo;
   eo.dataDirectory = engine::Storage::ResolveDataDirectory(options.dataDir);
   eo.seed = options.seed;
   eo.headless = options.headless;
+  std::error_code ec;
+  if (std::filesystem::exists(eo.dataDirectory, ec) &&
+      !std::filesystem::is_directory(eo.dataDirectory, ec))
+    return Fail("the data directory " + eo.dataDirectory.string() + " is not a directory");
+  std::string error;
+  if (options.summaryFile && *options.summaryFile != "-" &&
+      !engine::Storage::CanReplace(*options.summaryFile, &error))
+    return Fail("cannot write the summary to " + *options.summaryFile + ": " + error);
+
+  // One game per data directory, held until the process ends.
+  std::optional<engine::DataDirectoryLock> lock =
+      engine::DataDirectoryLock::Acquire(eo.dataDirectory, error);
+  if (!lock) return Fail(error);
+  engine::Storage::RemoveLeftoverTemporaries(eo.dataDirectory);
 
   engine::Debug::AddSink(engine::TerminalLogSink(false));
   engine::Debug::AddSink(engine::FileLogSink((eo.dataDirectory / "racer.log").string()));
@@ -62,6 +85,7 @@ int main(int argc, char** argv) {
   // The ad networks and analytics exist from the start, so every summary lists their figures.
   game.GetService<engine::ads::AdService>();
   game.GetService<engine::AnalyticsService>();
+  game.GetService<engine::HeldFiles>();
   for (const auto& e : catalogue.entries()) game.catalogue().Add(e.name, e.build);
 
   std::optional<engine::InputScriptPlayer> script;

@@ -1,6 +1,10 @@
-// The engine runtime's own cost: one headless frame of a busy scene, and loading a scene
-// of 1 000 objects through the catalogue. Run with --benchmark_repetitions=N for medians.
+// The engine runtime's own cost: one headless frame of a busy scene, loading a scene of
+// 1 000 objects through the catalogue, and one stored setting written through. Run with
+// --benchmark_repetitions=N for medians.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -86,6 +90,23 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(e.objectCount());
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+// One stored-setting change written through: the last good copy kept, then the file
+// replaced, each flushed (a coin change costs this).
+void BM_StoredSettingWrite(benchmark::State& state) {
+  auto dir = std::filesystem::temp_directory_path() / ("racer-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    EngineOptions o;
+    o.dataDirectory = dir;
+    Engine e(o);
+    for (int i = 0; i < 20; ++i) e.settings().SetString("Key" + std::to_string(i), "value");
+    int coins = 0;
+    for (auto _ : state) e.settings().SetInt("Currency", ++coins);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoredSettingWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

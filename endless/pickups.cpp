@@ -1,5 +1,7 @@
 #include "endless/pickups.h"
 
+#include <algorithm>
+
 #include "endless/effects.h"
 #include "endless/gameplay_controller.h"
 #include "endless/player_control.h"
@@ -41,13 +43,17 @@ void Pickups::Update() {
 Routine Pickups::MoveTowardsTarget() {
   isMoving = true;
   transform().SetParent(nullptr, true);
+  // Past this pull one frame's step (at 60 a second) reaches the car at any speed above
+  // 0.1 km/h; growing it
+  // further would only reach infinity (and, times a paused frame's zero, NaN).
+  constexpr float kMaxPull = 1000.0f;
   float k = 0.01f;
   while (isMoving && player) {
     Vector3 target = player->transform().position();
     Vector3 here = transform().position();
     if (Vector3::Distance(here, target) <= 0.1f) break;
     // Fallen behind the car: speed up tenfold on every such frame until caught.
-    if (here.z < target.z) k *= 10;
+    if (here.z < target.z) k = std::min(k * 10, kMaxPull);
     float t = Time::deltaTime() * player->currentSpeed * 3.6f * k;
     transform().SetPosition(Vector3::Lerp(here, target, t));
     co_await NextFrame();

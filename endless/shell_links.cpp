@@ -25,7 +25,8 @@ void PayCoins(int coins) {
 }
 
 void AddRecordCoins(int coins) {
-  if (SaveData::Instance) SaveData::Instance->Coins += coins;
+  if (SaveData::Instance)
+    SaveData::Instance->Coins = CurrencyStore::ClampedSum(SaveData::Instance->Coins, coins);
 }
 
 void SendAnalytics(const std::string& sceneName, const std::string& identifier,

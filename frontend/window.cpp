@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "frontend/ads_overlay.h"
+#include "frontend/held_files_notice.h"
 
 #include <random>
 #include <thread>
@@ -123,6 +124,7 @@ void GameWindow::Draw() {
   stats_.lastMeshes = s.meshes;
   stats_.lastGraphics = ui_->Draw(w, h, engine_.time().realtimeSinceStartup);
   DrawAds(engine_, *ui_);
+  DrawHeldFilesNotice(engine_, *ui_);
 }
 
 void GameWindow::EndFrame() {

@@ -1,11 +1,11 @@
 #include "platform/analytics.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/run_summary.h"
+#include "platform/storage.h"
 
 namespace engine {
 
@@ -71,17 +71,16 @@ void AnalyticsService::LogEvent(const std::string& name, const std::string& para
             {"value", e.value},
             {"scene", e.scene},
             {"time", e.time}};
-  // One write per line, so a crash can cut at most the last line short.
-  std::string text = line.dump() + "\n";
+  // One write per line, so a crash can cut at most the last line short; the next append
+  // ends such a line first instead of running on from it.
+  std::string text = WriteJson(line, -1);
   // The first event of a fresh install can come before anything else made the directory.
   std::error_code ec;
   std::filesystem::create_directories(engine_.dataDirectory(), ec);
-  std::ofstream out(engine_.dataDirectory() / "analytics.jsonl", std::ios::app | std::ios::binary);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  if (!out)
-    Debug::LogError("Could not append to " +
-                    (engine_.dataDirectory() / "analytics.jsonl").string());
+  const auto file = engine_.dataDirectory() / "analytics.jsonl";
+  std::string error;
+  if (!Storage::AppendLine(file, text, &error))
+    Debug::LogError("Could not append to " + file.string() + ": " + error);
 }
 
 }  // namespace engine

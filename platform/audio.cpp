@@ -15,6 +15,13 @@ class AudioService : public Service {
   void Record(const AudioSource& s, const AudioClip& clip, bool oneShot, float vol) {
     plays.push_back(
         {clip.name, s.name(), clip.file, oneShot, vol, Engine::Current().time().unscaledTime});
+    // A long session plays sounds without end: drop the oldest half at a time, so the
+    // record stays small and trimming costs nothing per play on average.
+    if (plays.size() >= 2 * AudioListener::kKeptPlays) {
+      size_t drop = plays.size() - AudioListener::kKeptPlays;
+      plays.erase(plays.begin(), plays.begin() + static_cast<long>(drop));
+      taken = taken > drop ? taken - drop : 0;
+    }
   }
 };
 AudioService& Audio() { return Engine::Current().GetService<AudioService>(); }

@@ -64,8 +64,10 @@ bool pause();
 void SetPause(bool paused);
 float volume();
 void SetVolume(float volume);
-// Every play so far, and the one-shots since the window last took them.
+// The plays kept: the latest kKeptPlays at least, the oldest dropped past twice that.
+inline constexpr size_t kKeptPlays = 256;
 const std::vector<AudioPlay>& plays();
+// The plays since the window last took them.
 std::vector<AudioPlay> TakeNewPlays();
 }  // namespace AudioListener
 

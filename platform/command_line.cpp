@@ -48,6 +48,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return false;
       }
       out = args[++i];
+      // An empty value would quietly mean the default (for --data-dir, the player's own data).
+      if (out.empty()) {
+        cl.error = "option " + a + " needs a value, not an empty one";
+        return false;
+      }
       return true;
     };
     std::string v;

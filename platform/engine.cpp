@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/held_files.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui_widgets.h"
@@ -43,7 +44,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   current_ = this;
   Random::InitState(options_.seed);
   Debug::ResetCounts();
-  if (!options_.dataDirectory.empty()) settings_.Open(options_.dataDirectory / "settings.json");
+  if (!options_.dataDirectory.empty()) {
+    settings_.Open(options_.dataDirectory / "settings.json");
+    if (const auto& held = settings_.held())
+      GetService<HeldFiles>().Hold(settings_.file(), held->why, held->playingOn);
+  }
   routines_.scaledTime = [this] { return time_.time; };
   routines_.realTime = [this] { return time_.realtimeSinceStartup; };
   routines_.frame = [this] { return time_.frameCount; };

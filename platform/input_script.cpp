@@ -1,5 +1,6 @@
 #include "platform/input_script.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/engine.h"
@@ -12,6 +13,9 @@ ParsedScript ParseInputScript(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
+  // The soonest the previous line can apply: an absolute time before it would not run when
+  // it says, only whenever the lines before it are done.
+  double earliest = 0;
   while (std::getline(in, line)) {
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -37,10 +41,18 @@ ParsedScript ParseInputScript(const std::string& text) {
     try {
       size_t used = 0;
       e.time = std::stod(t, &used);
-      if (used != t.size() || e.time < 0) return fail("bad time '" + time + "'");
+      if (used != t.size() || !std::isfinite(e.time) || e.time < 0)
+        return fail("bad time '" + time + "'");
     } catch (...) {
       return fail("bad time '" + time + "'");
     }
+    if (!e.relative && e.time + 1e-9 < earliest) {
+      std::ostringstream soonest;
+      soonest << earliest;
+      return fail("time " + time + " is before the line above (" + soonest.str() +
+                  " s at the soonest); times only go forwards ('+0' follows the line above)");
+    }
+    earliest = e.relative ? earliest + e.time : e.time;
     if (verb == "down") e.verb = ScriptEvent::Verb::Down;
     else if (verb == "up") e.verb = ScriptEvent::Verb::Up;
     else if (verb == "button-down") e.verb = ScriptEvent::Verb::ButtonDown;

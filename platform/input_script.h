@@ -1,8 +1,9 @@
 // Scripted input: one event a line, "<time> <verb> <name>", applied on the first frame at
 // or after that time (seconds since start, or "+S": S seconds after the previous line was
-// applied). Verbs: down/up (a key), button-down/button-up (a virtual button), click (the
-// UI button whose object has that name), scene (hold the script until that scene is
-// active). '#' starts a comment.
+// applied). Times only go forwards: an absolute time before the soonest the line above can
+// apply is an error, as is a time that is not a finite number. Verbs: down/up (a key),
+// button-down/button-up (a virtual button), click (the UI button whose object has that
+// name), scene (hold the script until that scene is active). '#' starts a comment.
 #pragma once
 
 #include <string>

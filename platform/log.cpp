@@ -71,11 +71,20 @@ LogSink TerminalLogSink(bool quiet) {
 
 LogSink FileLogSink(const std::string& path) {
   auto file = std::make_shared<std::ofstream>();
-  return [file, path](const LogLine& line) {
+  auto refused = std::make_shared<bool>(false);
+  return [file, refused, path](const LogLine& line) {
+    if (*refused) return;
     if (!file->is_open()) {
       std::error_code ec;
       auto dir = std::filesystem::path(path).parent_path();
       if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+      // Opening a FIFO for writing waits for a reader: a log must never stop the game.
+      auto st = std::filesystem::status(path, ec);
+      if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        *refused = true;
+        std::cerr << "racer: " << path << " is not a regular file; nothing is logged to it\n";
+        return;
+      }
       file->open(path, std::ios::app);
     }
     if (!*file) return;

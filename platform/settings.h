@@ -1,20 +1,36 @@
 // The stored settings: a key-value store of ints, floats and strings, kept in
 // settings.json in the data directory and written through on every change.
+//
+// A good copy is never replaced by a worse one. Each write first keeps the file it replaces
+// as settings.json.bak when that file reads cleanly (the last good copy). On opening:
+// - a file that reads cleanly is used as it stands (integers beyond 32 bits clamped);
+// - a damaged one (a bad value, or text that is no longer one JSON object) is kept as
+//   settings.json.corrupt, and what it still says is used, with what it lost taken from the
+//   last good copy, else left to the defaults; the repaired file then takes its place;
+// - a missing one is restored from the last good copy when there is one;
+// - one that cannot be read (or a damaged one no copy could be kept of) is held: left as it
+//   is, the store runs on the last good copy (or the defaults) in memory and writes nothing.
 #pragma once
 
 #include <filesystem>
-#include <map>
+#include <optional>
 #include <string>
-#include <variant>
+
+#include "platform/settings_file.h"
 
 namespace engine {
 
 class SettingsStore {
  public:
-  using Value = std::variant<int, float, std::string>;
+  using Value = SettingValue;
+
+  // Why the file is left alone, and what the store runs on instead.
+  struct Held {
+    std::string why;
+    std::string playingOn;
+  };
 
   SettingsStore() = default;  // in memory only until Open
-  // Loads the file when present; a damaged file is kept aside as settings.json.corrupt.
   void Open(const std::filesystem::path& file);
 
   int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -29,14 +45,22 @@ class SettingsStore {
   // Every change is already on disk; Save writes again (after a failed write, say).
   void Save();
 
-  const std::map<std::string, Value>& values() const { return values_; }
+  const SettingValues& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+  std::filesystem::path backupFile() const;
+  std::filesystem::path corruptFile() const;
+  const std::optional<Held>& held() const { return held_; }
 
  private:
   void Set(const std::string& key, Value value);
   void Write();
+  void KeepLastGood();
+  void Repair(const std::string& original, SettingsText damaged,
+              const std::optional<SettingsText>& backup);
 
   std::filesystem::path file_;
-  std::map<std::string, Value> values_;
+  SettingValues values_;
+  std::optional<Held> held_;
 };
 
 // The game's view of the running engine's store.

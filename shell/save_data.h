@@ -40,6 +40,10 @@ class SaveData {
   // (RemoveAds, Level, Coins, Players, UseAudio, VideoAdCount).
   static SaveData SaveObjectCreator();
 
+  // Longest name kept, in characters: what the name fields let a player type. A longer name
+  // in a loaded file is cut to it (the name is outside the hash, so the file stays valid).
+  static constexpr size_t kUserNameLimit = 16;
+
   // Serialised in this order.
   bool avatarPanelShown = false;
   int avatarIndex = 0;

@@ -1,6 +1,9 @@
 // Pickups and checkpoints.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "endless/checkpoint.h"
 #include "endless/gameplay_controller.h"
 #include "endless/pickups.h"
@@ -130,6 +133,38 @@ TEST_F(PickupsTest, PulledPickupBehindTheCarCatchesUpAndRespawnsInPlace) {
   EXPECT_EQ(coin.transform().parent(), &patch->transform());
   EXPECT_EQ(coin.transform().localPosition(), Vector3(1, 0, 0));
   EXPECT_TRUE(coin.GetComponent<BoxCollider>()->enabled());
+}
+
+// The pull grows on every frame the coin lags behind, paused frames too: a long pause
+// makes no step and leaves the coin where it was (not at infinity or NaN), and once the game
+// goes on the coin still flies home.
+TEST_F(PickupsTest, APullThatLagsBehindThroughALongPauseStaysFiniteAndStillCatchesUp) {
+  run->AddMagnetLifeTime(1e6f);
+  player->transform().SetPosition({0, 0, 104});
+  player->currentSpeed = 100;
+  Pickups& coin = Make(PickupType::Coin, 1, {1, 0, 0}, true);
+  const Vector3 start = coin.transform().position();
+  engine().time().timeScale = 0;  // paused before the pull makes its first step
+  Frames(600);
+  ASSERT_TRUE(coin.isMoving);
+  Vector3 p = coin.transform().position();
+  ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+      << p.x << " " << p.y << " " << p.z;
+  EXPECT_EQ(p, start) << "no step in a paused frame";
+  engine().time().timeScale = 1;
+  int frames = 0;
+  while (Vector3::Distance(coin.transform().position(), player->transform().position()) > 0.1f &&
+         frames < 20) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_LT(frames, 8);
+}
+
+TEST_F(PickupsTest, TheRecordsCoinCountStopsAtTheLimit) {
+  SaveData::Instance->Coins = std::numeric_limits<int>::max() - 2;
+  Make(PickupType::Coin, 5).OnTriggerEnter(*playerCollider);
+  EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int>::max());
 }
 
 TEST_F(PickupsTest, CheckpointAddsTimeAsksForTheNextAndGoesAway) {

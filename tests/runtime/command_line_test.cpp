@@ -1,5 +1,6 @@
 // The racer command line, the input script and whole headless runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/run_summary.h"
 #include "platform/runner.h"
+#include "platform/storage.h"
 #include "platform/ui_widgets.h"
 #include "support/world.h"
 
@@ -23,8 +25,10 @@ struct ProcessResult {
   std::string out;
 };
 
-ProcessResult RunRacer(const std::string& args) {
-  std::string cmd = std::string(RACER_BINARY) + " " + args + " 2>&1";
+// `env`: variables set for the run ("NAME=value ...").
+ProcessResult RunRacer(const std::string& args, const std::string& env = "") {
+  std::string cmd =
+      (env.empty() ? "" : "env " + env + " ") + std::string(RACER_BINARY) + " " + args + " 2>&1";
   ProcessResult r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -68,6 +72,19 @@ TEST(CommandLineTest, ScriptLinesParseWithRelativeTimesAndReportTheBadLine) {
   EXPECT_EQ(ParseInputScript("x click Yes\n").error, "line 1: bad time 'x'");
   EXPECT_EQ(ParseInputScript("1 down NoSuchKey\n").error, "line 1: unknown key 'NoSuchKey'");
   EXPECT_EQ(ParseInputScript("1 click\n").error, "line 1: 'click' needs a name");
+
+  // Times are finite and only go forwards; '+S' counts from the soonest the line above applies.
+  EXPECT_EQ(ParseInputScript("nan click Yes\n").error, "line 1: bad time 'nan'");
+  EXPECT_EQ(ParseInputScript("1 click Yes\n+inf click No\n").error, "line 2: bad time '+inf'");
+  EXPECT_EQ(ParseInputScript("2 click Yes\n1 click No\n").error,
+            "line 2: time 1 is before the line above (2 s at the soonest); times only go "
+            "forwards ('+0' follows the line above)");
+  EXPECT_EQ(ParseInputScript("1 click Yes\n+2 click No\n2.5 click Yes\n")
+                .error.rfind("line 3: time 2.5 is before the line above (3 s", 0),
+            0u);
+  EXPECT_EQ(
+      ParseInputScript("0.2 click A\n+0.1 click B\n0.3 click C\n+0 scene S\n1 click D\n").error, "")
+      << "a time equal to the soonest, as sums of tenths give it, is no step back";
 }
 
 TEST(CommandLineTest, ExecutableRefusesBadRunsWithStatusTwoAndWritesNothing) {
@@ -81,10 +98,23 @@ TEST(CommandLineTest, ExecutableRefusesBadRunsWithStatusTwoAndWritesNothing) {
   std::ofstream(dir.path() / "bad.txt") << "0 click Yes\nnonsense\n";
   const std::string bad = (dir.path() / "bad.txt").string();
   const std::string missing = (dir.path() / "no-such-script.txt").string();
+  auto script = [&](const std::string& name, const std::string& text) {
+    std::ofstream(dir.path() / name) << text;
+    return (dir.path() / name).string();
+  };
+  const std::string regularFile = script("a-file", "kept");
+  std::filesystem::create_directory(dir.path() / "a-dir");
+  const std::string aDir = (dir.path() / "a-dir").string();
+  const std::string fifo = (dir.path() / "a-fifo").string();
+  ::mkfifo(fifo.c_str(), 0644);
+  const std::string big = (dir.path() / "big.txt").string();
+  { std::ofstream(big) << "0 click Yes\n"; }
+  std::filesystem::resize_file(big, Storage::kScriptFileLimit + 1);  // sparse: costs no disk
   struct Case {
     const char* what;
     std::string args;
-    const char* message;
+    std::string message;
+    bool ownDataDir = false;  // the case names the data directory itself
   };
   const Case cases[] = {
       {"unknown flag", "--headless --bogus", "unknown option '--bogus'"},
@@ -92,15 +122,51 @@ TEST(CommandLineTest, ExecutableRefusesBadRunsWithStatusTwoAndWritesNothing) {
        "unknown scene 'NoSuchScene'; known scenes:"},
       {"bad script line", "--headless --input " + bad, "line 2:"},
       {"unreadable script", "--headless --input " + missing, "cannot read the input script"},
+      {"empty data directory", "--headless --data-dir ''",
+       "option --data-dir needs a value, not an empty one", true},
+      {"data directory that is a file", "--headless --data-dir " + regularFile,
+       "the data directory " + regularFile + " is not a directory", true},
+      {"data directory under a file", "--headless --data-dir " + regularFile + "/data",
+       "the data directory " + regularFile + "/data cannot be made", true},
+      {"script that is a directory", "--headless --input " + aDir,
+       "cannot read the input script " + aDir + ": a directory, not a file"},
+      {"script that is a FIFO", "--headless --input " + fifo,
+       "cannot read the input script " + fifo + ": not a regular file"},
+      {"script over the cap", "--headless --input " + big,
+       "cannot read the input script " + big + ": larger than 16 MiB"},
+      {"summary under a file", "--headless --summary " + regularFile + "/summary.json",
+       "cannot write the summary to " + regularFile + "/summary.json: " + regularFile +
+           " is not a directory"},
+      {"summary that is a directory", "--headless --summary " + aDir,
+       "cannot write the summary to " + aDir + ": " + aDir + " is a directory"},
+      {"empty summary", "--headless --summary ''", "option --summary needs a value"},
+      {"script time nan", "--headless --input " + script("nan.txt", "nan click Yes\n"),
+       "line 1: bad time 'nan'"},
+      {"script time inf", "--headless --input " + script("inf.txt", "0 click Yes\ninf click No\n"),
+       "line 2: bad time 'inf'"},
+      {"script time going back",
+       "--headless --input " + script("back.txt", "2 click Yes\n1 click No\n"),
+       "line 2: time 1 is before the line above"},
+      {"script waiting for an unknown scene",
+       "--headless --input " + script("scene.txt", "0.5 click Yes\n+0 scene NoSuchScene\n"),
+       "line 2: unknown scene 'NoSuchScene'; known scenes:"},
   };
   int n = 0;
   for (const Case& c : cases) {
-    std::filesystem::path data = dir.path() / ("data" + std::to_string(n++));
-    ProcessResult r = RunRacer(c.args + " --data-dir " + data.string());
+    std::filesystem::path data = dir.path() / ("data" + std::to_string(n));
+    // The data directory a run falls back to without --data-dir: it must stay untouched too.
+    std::filesystem::path fallback = dir.path() / ("fallback" + std::to_string(n++));
+    const std::string env = "RACER_DATA_DIR=" + fallback.string();
+    // A run that is let through ends soon and fails the case, instead of running on.
+    ProcessResult r = RunRacer(
+        c.args + " --frames 30" + (c.ownDataDir ? "" : " --data-dir " + data.string()), env);
     EXPECT_EQ(r.status, 2) << c.what;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
     EXPECT_FALSE(std::filesystem::exists(data)) << c.what << " wrote to the data directory";
+    EXPECT_FALSE(std::filesystem::exists(fallback)) << c.what << " wrote to the fallback";
   }
+  EXPECT_EQ(Storage::ReadFile(regularFile), "kept");
+  EXPECT_TRUE(std::filesystem::is_empty(aDir));
 }
 
 // A script that clicks what a player could not: the run stops with the line that did it.

@@ -53,16 +53,16 @@ class MenuScenarioTest : public ::testing::Test {
 constexpr const char* kToTheCarMenu =
     "0 scene Consent\n"
     "0.2 click Yes\n"
-    "0 scene MainMenu\n"
+    "+0 scene MainMenu\n"
     "+0.5 click PlayBtn\n"
-    "0 scene CarMenu\n";
+    "+0 scene CarMenu\n";
 
 TEST_F(MenuScenarioTest, ConsentSplashMenusAndIntoAnEndlessRun) {
   std::string script = std::string(kToTheCarMenu) +
                        "+0.5 click VehicleSelect\n"
                        "+0.3 click ChooseVehicle\n"
                        "+0.3 click OnClickModeBtn(Endless)\n"
-                       "0 scene Endless\n";
+                       "+0 scene Endless\n";
   ASSERT_EQ(Run(script, 12), 0) << Output();
   Json summary = Summary();
   EXPECT_EQ(summary["scene"], "Endless") << Output();
@@ -79,7 +79,7 @@ TEST_F(MenuScenarioTest, CoinsFromTheStoreBuyTheSecondCar) {
   std::string script =
       "0 scene Consent\n"
       "0.2 click Yes\n"
-      "0 scene MainMenu\n"
+      "+0 scene MainMenu\n"
       "+0.5 click CloseOffer\n"
       "+0.2 click OpenStore\n"
       "+0.2 click OnClickAddCoins(1000)\n"
@@ -87,7 +87,7 @@ TEST_F(MenuScenarioTest, CoinsFromTheStoreBuyTheSecondCar) {
       "+0.2 click OnClickAddCoins(500)\n"
       "+0.2 click CloseStore\n"
       "+0.2 click PlayBtn\n"
-      "0 scene CarMenu\n"
+      "+0 scene CarMenu\n"
       "+0.7 click CloseCarOffer\n"
       "+0.2 click VehicleSelect\n"
       "+0.2 click NextArrow\n"
@@ -110,7 +110,7 @@ TEST_F(MenuScenarioTest, EscapeOnTheCarMenusFirstScreenGoesBackToTheMainMenu) {
                        "+0.7 click CloseCarOffer\n"
                        "+0.2 down Escape\n"
                        "+0.1 up Escape\n"
-                       "0 scene MainMenu\n";
+                       "+0 scene MainMenu\n";
   ASSERT_EQ(Run(script, 6), 0) << Output();
   EXPECT_EQ(Summary()["scene"], "MainMenu") << Output();
 }

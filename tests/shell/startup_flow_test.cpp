@@ -11,6 +11,7 @@
 #include "platform/ui_widgets.h"
 #include "shell/analytics_bridge.h"
 #include "shell_fixture.h"
+#include "support/unusable_files.h"
 
 using engine::GameObject;
 
@@ -154,6 +155,47 @@ TEST_F(RacerBinary, CreatesVerifiesAndResetsTheSaveFile) {
   ASSERT_EQ(Run("--scene SplashScreen --frames 10"), 0);
   EXPECT_EQ(engine::Json::parse(Read("SavedGame.json"))["Level"], 1);
   EXPECT_NE(Read("racer.log").find(shell_testing::kModified), std::string::npos);
+}
+
+// A FIFO in place of the save and a directory in place of the settings: the game starts at
+// once, plays on in memory, says so once for each, and leaves both exactly as they are.
+TEST_F(RacerBinary, FilesItCannotReadAreLeftAloneAndAnnouncedOnce) {
+  const auto save = dir_.path() / "SavedGame.json";
+  const auto settings = dir_.path() / "settings.json";
+  testing_support::MakeFifoAt(save);
+  testing_support::MakeDirectoryAt(settings);
+  ASSERT_EQ(
+      Run("--scene MainMenu --seconds 2 --summary " + (dir_.path() / "summary.json").string()), 0);
+  engine::Json summary = engine::Json::parse(Read("summary.json"));
+  ASSERT_EQ(summary["heldFiles"].size(), 2u) << summary.dump(2);
+  EXPECT_EQ(summary["heldFiles"][0].get<std::string>().rfind("settings.json: a directory", 0), 0u);
+  EXPECT_EQ(summary["heldFiles"][1].get<std::string>().rfind("SavedGame.json: not a regular", 0),
+            0u);
+  const std::string log = Read("racer.log");
+  for (const auto& file : {save, settings}) {
+    const std::string line = "Could not use " + file.string() + ": ";
+    size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "said once";
+  }
+  EXPECT_EQ(testing_support::Describe(save), "a FIFO");
+  EXPECT_EQ(testing_support::Describe(settings), "a directory");
+  for (const char* name : {"SavedGame.json.bak", "SavedGame.json.corrupt", "settings.json.bak",
+                           "settings.json.corrupt"})
+    EXPECT_FALSE(engine::Storage::Exists(dir_.path() / name)) << name;
+}
+
+// The files the game only appends to, as FIFOs: writing must never wait for a reader.
+TEST_F(RacerBinary, ALogOrAnalyticsFileThatIsAFifoDoesNotStopTheGame) {
+  testing_support::MakeFifoAt(dir_.path() / "racer.log");
+  testing_support::MakeFifoAt(dir_.path() / "analytics.jsonl");
+  ASSERT_TRUE(engine::Storage::ReplaceFile(dir_.path() / "settings.json", "{\"IsFirsttime\": 1}"));
+  ASSERT_EQ(Run("--scene MainMenu --seconds 2 --summary " + (dir_.path() / "summary.json").string()),
+            0);
+  engine::Json summary = engine::Json::parse(Read("summary.json"));
+  EXPECT_GT(summary["analytics"]["count"].get<int>(), 0) << "events were sent all the same";
+  EXPECT_EQ(testing_support::Describe(dir_.path() / "racer.log"), "a FIFO");
+  EXPECT_EQ(testing_support::Describe(dir_.path() / "analytics.jsonl"), "a FIFO");
 }
 
 TEST_F(RacerBinary, AcceptingConsentByScriptLeadsToTheSplashScreen) {
