@@ -148,7 +148,7 @@ TEST_F(MenuScenarioTest, AFreeRaceReachesTheRaceOnTheChosenScenery) {
                          "+0.2 click OnClickModeBtn(Free)\n" +
                          (c.scenery ? "+0.3 click " + std::string(c.scenery) + "\n" : "") +
                          "+0.3 click Play\n"
-                         "0 scene Track01\n";
+                         "+0 scene Track01\n";
     ASSERT_EQ(Run(script, 20), 0) << Output();
     Json summary = Summary();
     EXPECT_EQ(summary["scene"], "Track01") << Output();
