@@ -103,6 +103,9 @@ void GamePlayManager::SetTrack() {
     Activate(data->SpawnPointContainer);
     race->checkpointContainer = data->CheckPointContainer;
     Activate(data->CheckPointContainer);
+    race->triggerContainer = data->trackTriggerPoints;
+    race->targetLapTime = data->targetLapTime;
+    race->customPace = data->aiPace;
   }
   Activate(data->trackTriggerPoints);
   if (chaseCam && RaceMangerObj && RaceMangerObj->player)
@@ -142,8 +145,9 @@ void GamePlayManager::SendStartedEvent() {
       break;
     case GameManager::SelectedMode::FreeMode:
       // A race type never chosen is the one the menu shows and the race runs: the default.
-      name = "free_mode_rt_" + PlayerPrefs::GetString(RaceSettings::kRaceType, RaceSettings().RaceType) +
-             "_track_" + std::to_string(gm.CurrentTrack) + "_started";
+      name = "free_mode_rt_" +
+             PlayerPrefs::GetString(RaceSettings::kRaceType, RaceSettings().RaceType) + "_track_" +
+             std::to_string(gm.CurrentTrack) + "_started";
       break;
     case GameManager::SelectedMode::CareerMode:
       name = "career_mode_level_" + std::to_string(gm.CurrentLevel) + "_started";

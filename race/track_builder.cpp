@@ -346,6 +346,8 @@ TrackData& BuildContainers(GameObject& root, const TrackLayout& layout) {
   data.CheckPointContainer = &checkpoints.transform();
   data.TrackPath = &path.transform();
   data.MiniMapTransform = &minimap.transform();
+  data.targetLapTime = d.targetLap;
+  data.aiPace = d.aiPace;
   return data;
 }
 

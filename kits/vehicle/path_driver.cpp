@@ -104,6 +104,7 @@ void PathDriver::Follow() {
   } else {
     in.brake = Mathf::Clamp01(-0.5f * (error + 1.0f));
   }
+  in.throttle = std::min(in.throttle, maxThrottle);
   car_->input = in;
 }
 

@@ -20,6 +20,7 @@ class PathDriver : public engine::Behaviour {
   float gripUse = 0.8f;         // share of the car's sideways grip a corner is planned for
   float brakeDeceleration = 6;  // m/s² the plan brakes with
   float maxSpeed = 120;         // m/s, a cap on the plan
+  float maxThrottle = 1;        // the most throttle it opens (0..1)
   bool driving = true;          // false leaves the controls alone
 
   void SetPath(std::vector<engine::Vector3> points);

@@ -89,7 +89,7 @@ TEST_F(RaceWindowTest, RoadCarAndHeadUpDisplayAreDrawnWhereTheSceneHasThem) {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<Text>()->text : std::string("<none>");
   };
-  EXPECT_EQ(text("LapText"), "1/" + std::to_string(race->laps));
+  EXPECT_EQ(text("LapText"), "1/" + std::to_string(race->laps()));
   int kmh = static_cast<int>(std::lround(std::fabs(race->playerController()->speedKmh())));
   EXPECT_GT(kmh, 40);
   EXPECT_EQ(text("SpeedText"), std::to_string(kmh));

@@ -140,7 +140,8 @@ class LapCountingTest : public RaceSceneTest {
   }
   // Metres along the line from the car to the next start line ahead.
   float ToTheLine() {
-    Transform* line = Race()->checkpointContainer->GetChild(Race()->checkpointContainer->childCount() - 1);
+    Transform* line =
+        Race()->checkpointContainer->GetChild(Race()->checkpointContainer->childCount() - 1);
     float d = Race()->racingLine().Project(line->position()).distance;
     return Race()->racingLine().Wrap(d - at_);
   }

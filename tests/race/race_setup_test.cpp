@@ -30,32 +30,33 @@ constexpr int kTracks = 4;
 // Track n: its containers stored inactive, each holding something, n * 1000 m east; its
 // builder sets the scene's sky to its own, as the real builder does.
 Prefab StandInTrack(int n) {
-  return Prefab{"StandIn" + std::to_string(n), [n](GameObject& root) {
-                  auto& data = root.AddComponent<TrackData>();
-                  const Vector3 at{1000.0f * n, 0, 0};
-                  auto container = [&](const std::string& name, int children) -> Transform* {
-                    GameObject& c = GameObject::Create(name);
-                    c.transform().SetParent(&root.transform(), false);
-                    for (int i = 0; i < children; ++i) {
-                      GameObject& child = GameObject::Create(name + std::to_string(i));
-                      child.transform().SetParent(&c.transform(), false);
-                      float a = 6.2832f * i / children;
-                      child.transform().SetLocalPosition(at + Vector3{50 * std::sin(a), 0, 50 * std::cos(a)});
-                    }
-                    c.SetActive(false);
-                    return &c.transform();
-                  };
-                  data.SpawnPointContainer = container("SpawnPoints", 2);
-                  data.trackTriggerPoints = container("TriggerPoints", 1);
-                  data.CheckPointContainer = container("CheckPoints", 3);
-                  data.TrackPath = container("TrackPath", 12);
-                  GameObject& pose = GameObject::Create("MiniMapPose");
-                  pose.transform().SetParent(&root.transform(), false);
-                  pose.transform().SetLocalPosition(at + Vector3{0, 400, 0});
-                  pose.transform().SetLocalRotation(Quaternion::Euler(90, 10.0f * n, 0));
-                  data.MiniMapTransform = &pose.transform();
-                  RenderSettings::Current().skybox = "TrackOwnSky" + std::to_string(n);
-                }};
+  return Prefab{
+      "StandIn" + std::to_string(n), [n](GameObject& root) {
+        auto& data = root.AddComponent<TrackData>();
+        const Vector3 at{1000.0f * n, 0, 0};
+        auto container = [&](const std::string& name, int children) -> Transform* {
+          GameObject& c = GameObject::Create(name);
+          c.transform().SetParent(&root.transform(), false);
+          for (int i = 0; i < children; ++i) {
+            GameObject& child = GameObject::Create(name + std::to_string(i));
+            child.transform().SetParent(&c.transform(), false);
+            float a = 6.2832f * i / children;
+            child.transform().SetLocalPosition(at + Vector3{50 * std::sin(a), 0, 50 * std::cos(a)});
+          }
+          c.SetActive(false);
+          return &c.transform();
+        };
+        data.SpawnPointContainer = container("SpawnPoints", 2);
+        data.trackTriggerPoints = container("TriggerPoints", 1);
+        data.CheckPointContainer = container("CheckPoints", 3);
+        data.TrackPath = container("TrackPath", 12);
+        GameObject& pose = GameObject::Create("MiniMapPose");
+        pose.transform().SetParent(&root.transform(), false);
+        pose.transform().SetLocalPosition(at + Vector3{0, 400, 0});
+        pose.transform().SetLocalRotation(Quaternion::Euler(90, 10.0f * n, 0));
+        data.MiniMapTransform = &pose.transform();
+        RenderSettings::Current().skybox = "TrackOwnSky" + std::to_string(n);
+      }};
 }
 
 class RaceSetupTest : public shell_testing::ShellTest {
@@ -86,7 +87,8 @@ class RaceSetupTest : public shell_testing::ShellTest {
       setup->RaceMangerObj = race;
       for (int n = 1; n <= kTracks; ++n) {
         setup->Tracks.push_back(StandInTrack(n));
-        setup->skyboxes.push_back(MakeMaterial("Sky" + std::to_string(n), {0.1f * n, 0.5f, 0.9f, 1}));
+        setup->skyboxes.push_back(
+            MakeMaterial("Sky" + std::to_string(n), {0.1f * n, 0.5f, 0.9f, 1}));
       }
     });
     ASSERT_TRUE(engine().StartScene("Race"));
@@ -131,8 +133,8 @@ TEST_F(RaceSetupTest, EachModePicksItsTrackAndSkyAndSendsItsEvent) {
        "free_mode_rt_Drift_track_1_started=started", 1},
       {"free, no race type chosen: the default", Mode::FreeMode, 2, 0, nullptr, 0,
        "free_mode_rt_Circuit_track_2_started=started", 2},
-      {"career level 5", Mode::CareerMode, 2, 5, nullptr, 0,
-       "career_mode_level_5_started=started", 2},
+      {"career level 5", Mode::CareerMode, 2, 5, nullptr, 0, "career_mode_level_5_started=started",
+       2},
       {"tournament 1", Mode::TournamentMode, 4, 0, nullptr, 1, "tournament_1_started=started", 4},
       {"endless sends nothing", Mode::EndlessMode, 4, 0, nullptr, 0, "", 4},
   };
@@ -239,8 +241,9 @@ TEST_F(RaceSetupTest, ATrackNumberOutsideTheTracksIsRefusedAndTrackOneRaced) {
     GameManager::Instance().CurrentTrack = bad;
     StartRace();
     EXPECT_EQ(log.Count(LogLevel::Error), 1) << bad;
-    EXPECT_TRUE(log.Contains("Track number " + std::to_string(bad) + " has no sky (1 to 4): the race runs track 1",
-                             LogLevel::Error))
+    EXPECT_TRUE(log.Contains(
+        "Track number " + std::to_string(bad) + " has no sky (1 to 4): the race runs track 1",
+        LogLevel::Error))
         << bad;
     EXPECT_EQ(GameManager::Instance().CurrentTrack, 1) << bad;
     EXPECT_EQ(TrackPlaced(), 1) << bad;
