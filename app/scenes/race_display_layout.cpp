@@ -47,12 +47,12 @@ GameObject& Backing(GameObject& parent, const std::string& name, Vector2 pos, Ve
   return go;
 }
 
-// A panel over the race, the screen behind it dimmed.
+// A panel over the race, the screen behind it dimmed; below the banner at the top.
 GameObject& Overlay(GameObject& parent, const std::string& name, Vector2 size) {
   GameObject& shade = Child(parent, name);
   UI::Rect(shade, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
   shade.AddComponent<Image>().color = {0, 0, 0, 0.45f};
-  ui::Panel(shade, "Frame", {0, 0}, size);
+  ui::Panel(shade, "Frame", {0, -50}, size);
   return shade;
 }
 
@@ -163,20 +163,20 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   buttons(Frame(failed), -100, false, false);
   d.failPanel = &failed;
 
-  GameObject& complete = Overlay(root, "RaceCompletePanel", {860, 640});
+  GameObject& complete = Overlay(root, "RaceCompletePanel", {860, 580});
   GameObject& cf = Frame(complete);
-  d.completeTitle = &ui::Label(cf, "CompleteTitle", "", {0, 270}, {800, 70}, 54, kGold, true);
+  d.completeTitle = &ui::Label(cf, "CompleteTitle", "", {0, 245}, {800, 64}, 50, kGold, true);
   const float columns[] = {-330, -110, 150, 320};
   const float widths[] = {80, 360, 200, 200};
   const char* heads[] = {"POS", "RACER", "TIME", "BEST LAP"};
   for (int c = 0; c < 4; ++c) {
-    Text& h = ui::Label(cf, std::string("Head") + heads[c], heads[c], {columns[c], 205},
+    Text& h = ui::Label(cf, std::string("Head") + heads[c], heads[c], {columns[c], 192},
                         {widths[c], 30}, 20, kCaption, true);
     h.alignment = TextAnchor::MiddleLeft;
   }
   for (int k = 0; k < kResultRows; ++k) {
-    float y = 160 - 46.0f * k;
-    GameObject& row = ui::Node(cf, "Result" + std::to_string(k + 1), {0, y}, {820, 42});
+    float y = 152 - 42.0f * k;
+    GameObject& row = ui::Node(cf, "Result" + std::to_string(k + 1), {0, y}, {820, 38});
     row.AddComponent<Image>().color = k % 2 ? Color{1, 1, 1, 0.04f} : Color{1, 1, 1, 0.09f};
     racing::ResultRow rr;
     rr.row = &row;
@@ -193,23 +193,23 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
     rr.bestLap = cells[3];
     d.results.push_back(rr);
   }
-  ui::Button(cf, "ShowRewardPanel", "CONTINUE", {-270, -275}, {170, 60}, [self] {
+  ui::Button(cf, "ShowRewardPanel", "CONTINUE", {-270, -240}, {170, 60}, [self] {
     if (self) self->ShowRewardPanel();
   });
   d.restartButtons.push_back(
-      &ui::Button(cf, "RestartRace", "RESTART", {-90, -275}, {170, 60}, restart, ui::kMuted)
+      &ui::Button(cf, "RestartRace", "RESTART", {-90, -240}, {170, 60}, restart, ui::kMuted)
            .gameObject());
   d.nextButtons.push_back(
-      &ui::Button(cf, "NextRace", "NEXT", {90, -275}, {170, 60}, next).gameObject());
+      &ui::Button(cf, "NextRace", "NEXT", {90, -240}, {170, 60}, next).gameObject());
   d.exitButtons.push_back(
-      &ui::Button(cf, "ExitRace", "EXIT", {270, -275}, {170, 60}, exitRace, ui::kMuted)
+      &ui::Button(cf, "ExitRace", "EXIT", {270, -240}, {170, 60}, exitRace, ui::kMuted)
            .gameObject());
   d.raceCompletePanel = &complete;
 
-  GameObject& reward = Overlay(root, "RaceRewardPanel", {760, 520});
+  GameObject& reward = Overlay(root, "RaceRewardPanel", {760, 500});
   reward.AddComponent<CanvasGroup>();
   GameObject& rf = Frame(reward);
-  ui::Label(rf, "RewardTitle", "REWARD", {0, 210}, {700, 70}, 54, kGold, true);
+  ui::Label(rf, "RewardTitle", "REWARD", {0, 200}, {700, 70}, 54, kGold, true);
   auto rewardLine = [&](const char* name, const char* caption, float y, Ref<Text>& into) {
     Text& c = ui::Label(rf, std::string(name) + "Caption", caption, {-150, y}, {300, 40}, 26,
                         kCaption, true);
@@ -232,7 +232,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
     ui::Label(place, "Place", std::to_string(k + 1), {0, 0}, {64, 64}, 30, ui::kInk, true);
     d.GlowObjs.push_back(&place);
   }
-  buttons(rf, -205, true, false);
+  buttons(rf, -195, true, false);
   d.raceRewardPanel = &reward;
 
   auto& audio = root.AddComponent<AudioSource>();

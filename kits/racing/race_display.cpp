@@ -122,7 +122,10 @@ void RaceDisplay::WriteHud() {
                                        : "";
       break;
     case RaceState::Racing:
-      if (r.raceTime() < goShownFor) word = "GO!";
+      if (r.raceTime() < goShownFor)
+        word = "GO!";
+      else if (r.playerWrongWay())
+        word = "WRONG WAY";
       break;
     case RaceState::Complete:
       word = "FINISHED";

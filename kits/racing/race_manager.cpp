@@ -6,6 +6,7 @@
 
 #include "kits/racing/race_display.h"
 #include "kits/vehicle/car_controller.h"
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -84,7 +85,7 @@ void RaceManager::FixedUpdate() {
   const float dt = Engine::Current().time().fixedDeltaTime;
   switch (state_) {
     case RaceState::StartingGrid:
-      if (holdGrid_) break;
+      if (holdGrid_ || CoveredByAd()) break;
       countdown_ -= dt;
       if (countdown_ <= 0) Go();
       break;
@@ -92,12 +93,21 @@ void RaceManager::FixedUpdate() {
       break;
     default:
       TrackAll(dt);
+      for (int i = 0; i < racerCount(); ++i) WatchDirection(i, dt);
+      Steer();
       raceTime_ += dt;
       rules_->OnStep(*this, dt);
       CheckGiveUp(dt);
       Reorder();
       break;
   }
+}
+
+// A full-screen advert over the race (the menu's, as the race loads) would hide the
+// countdown: the grid waits until it is closed.
+bool RaceManager::CoveredByAd() const {
+  auto* ads = Engine::Current().FindService<ads::AdService>();
+  return ads && ads->fullscreen().has_value();
 }
 
 void RaceManager::Go() {

@@ -1,5 +1,6 @@
 // The race on one track. The player's car and up to seven opponents on the grid in slot
-// order (the player first), a 3-2-1-GO countdown with every car held until GO, laps through
+// order (the player first), a 3-2-1-GO countdown with every car held until GO (the countdown
+// waits while a full-screen advert covers the race), laps through
 // the checkpoints in order, the order of the racers, lap times and best laps, the speed
 // traps, cars that the vehicle kit's recovery finds flipped, stuck or off the road put back
 // on the racing line, pause and resume, and leaving the race. What ends the race for the
@@ -64,6 +65,8 @@ struct Racer {
   engine::Vector3 velocity;  // level, over the last step
   int segment = -1;          // of the racing line, last seen
   float offLine = 0;         // m from it, level, last seen
+  float lateral = 0;         // m right of it, last seen
+  float wrongWay = 0;        // s it has been going the wrong way
   RacerStats stats;
 };
 
@@ -110,6 +113,9 @@ class RaceManager : public engine::Behaviour {
   // Further than this from the racing line (m, level) a car is off the road: beyond the
   // barriers of any track whose line keeps inside its road.
   float offRoadDistance = 20;
+  // Going against the racing line this long (s) a car is put back on it, facing the right way.
+  float wrongWayDelay = 2.5f;
+  float playerWrongWayDelay = 6;
   float giveUpDelay = 30;  // s after the last opponent is done
   // s between eliminations; 0: the race at 20 m/s shared out among the racers.
   float eliminationInterval = 0;
@@ -144,6 +150,8 @@ class RaceManager : public engine::Behaviour {
   const vehicle::RacingLine& racingLine() const { return line_; }
   const RaceDistance& distance() const { return distance_; }
   const LapCounter& playerLaps() const { return racers_.front().laps; }
+  // The player has been going the wrong way for a moment (the display warns).
+  bool playerWrongWay() const { return racers_.front().wrongWay > 0.5f; }
   // The time trial's target: the per-lap target times the laps.
   float targetTime() const;
   // The scene whose best lap this race keeps ("BestTime" + its name).
@@ -212,9 +220,12 @@ class RaceManager : public engine::Behaviour {
   void TrackAll(float dt);
   void Move(int racer, float dt, std::vector<Crossed>& crossed);
   void Lap(int racer, float at);
+  void WatchDirection(int racer, float dt);
+  void Steer();
   void Join(Racer& r);
   void OnReset(engine::GameObject& car);
   void CheckGiveUp(float dt);
+  bool CoveredByAd() const;
   void Resume();
   void LeaveTo(const std::string& scene);
 
@@ -233,7 +244,8 @@ class RaceManager : public engine::Behaviour {
   RaceDistance distance_;
   std::vector<Racer> racers_;
   std::vector<int> order_;
-  std::vector<float> playerResets_;  // race times the player's car was put back
+  std::vector<std::pair<float, float>> room_;  // road left and right of each line node
+  std::vector<float> playerResets_;            // race times the player's car was put back
   std::unique_ptr<RaceRules> rules_;
   PlayerResult result_;
   engine::Ref<RaceDisplay> display_;

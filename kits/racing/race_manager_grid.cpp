@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kits/racing/line_room.h"
 #include "kits/racing/race_display.h"
 #include "kits/racing/race_manager.h"
 #include "kits/vehicle/body_interpolation.h"
@@ -120,6 +121,11 @@ void RaceManager::LayOut() {
   if (!spawnPointContainer || !pathContainer || !checkpointContainer) return;
   laidOut_ = true;
   line_ = vehicle::RacingLine(Children(pathContainer));
+  room_.clear();
+  for (Transform* node : pathContainer->children()) {
+    auto* room = node->GetComponent<LineRoom>();
+    room_.push_back(room ? std::pair{room->left, room->right} : std::pair{1e9f, 1e9f});
+  }
   std::vector<Gate> gates = GatesOf(checkpointContainer);
   distance_ = RaceDistance(line_, gates);
 

@@ -8,6 +8,9 @@
 #include "kits/racing/best_lap_record.h"
 #include "kits/racing/race_manager.h"
 #include "kits/racing/race_order.h"
+#include "kits/racing/race_tactics.h"
+#include "kits/vehicle/path_driver.h"
+#include "kits/vehicle/vehicle_recovery.h"
 
 namespace racing {
 
@@ -48,6 +51,7 @@ void RaceManager::Move(int i, float dt, std::vector<Crossed>& crossed) {
     vehicle::RacingLine::Projection p = line_.Project(now, r.segment);
     if (r.segment < 0 || std::fabs(p.lateral) > offRoadDistance) p = line_.Project(now);
     r.segment = p.segment;
+    r.lateral = p.lateral;
     s.lineDistance = p.distance;
     Vector3 off = now - p.point;
     off.y = 0;
@@ -80,6 +84,64 @@ void RaceManager::Lap(int i, float at) {
   if (s.player && BestLapRecord::Offer(sceneName_, lap)) newBest_ = true;
   rules_->OnLap(*this, i, at);
   if (s.running() && s.lapsDone >= laps_) rules_->OnLapsDone(*this, i, at);
+}
+
+// A car driving against the line, or stopped facing back along it (after a spin), is put
+// back on the line facing the right way once it has been so for long enough.
+void RaceManager::WatchDirection(int i, float dt) {
+  Racer& r = racers_[i];
+  GameObject* car = r.car.get();
+  if (!car || !car->activeInHierarchy() || !r.stats.running() || line_.empty()) {
+    r.wrongWay = 0;
+    return;
+  }
+  Vector3 along = line_.DirectionAt(r.stats.lineDistance);
+  Vector3 facing = car->transform().forward();
+  facing.y = 0;
+  float moving = Vector3::Dot(r.velocity, along);
+  bool wrong = moving < -2 ||
+               (Vector3::Dot(facing.normalized(), along) < -0.5f && r.velocity.magnitude() < 3);
+  r.wrongWay = wrong ? r.wrongWay + dt : 0;
+  if (r.wrongWay < (r.stats.player ? playerWrongWayDelay : wrongWayDelay)) return;
+  r.wrongWay = 0;
+  if (auto* recovery = car->GetComponent<vehicle::VehicleRecovery>()) recovery->RequestReset();
+}
+
+// The driven cars among the others: where each steers and how fast it may go this step.
+void RaceManager::Steer() {
+  if (line_.empty()) return;
+  std::vector<TacticsCar> cars(racers_.size());
+  bool anyDriven = false;
+  for (size_t i = 0; i < racers_.size(); ++i) {
+    const Racer& r = racers_[i];
+    GameObject* car = r.car.get();
+    TacticsCar& c = cars[i];
+    c.onTrack = car && car->activeInHierarchy();
+    if (!c.onTrack) continue;
+    c.along = r.stats.lineDistance;
+    c.lateral = r.lateral;
+    c.speed = Vector3::Dot(r.velocity, line_.DirectionAt(c.along));
+    vehicle::PathDriver* d = r.driver.get();
+    c.driven = d && d->enabled() && d->driving && r.stats.running();
+    if (!c.driven) continue;
+    anyDriven = true;
+    c.offset = d->offset();
+    c.bend = line_.CurvatureAt(c.along + 15 + std::max(0.0f, c.speed));
+    // The racing line drops repeated nodes: the room is the node's only when none was.
+    if (room_.size() == line_.points().size() && r.segment >= 0) {
+      size_t next = (static_cast<size_t>(r.segment) + 1) % room_.size();
+      c.roomLeft = std::min(room_[r.segment].first, room_[next].first);
+      c.roomRight = std::min(room_[r.segment].second, room_[next].second);
+    }
+  }
+  if (!anyDriven) return;
+  std::vector<TacticsOrder> orders = PlanTactics(cars, line_.length());
+  for (size_t i = 0; i < racers_.size(); ++i) {
+    if (!cars[i].driven) continue;
+    vehicle::PathDriver* d = racers_[i].driver.get();
+    d->targetOffset = orders[i].targetOffset;
+    d->speedCap = orders[i].speedCap;
+  }
 }
 
 void RaceManager::Reorder() {
