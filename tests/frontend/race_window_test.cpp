@@ -96,8 +96,8 @@ TEST_F(RaceWindowTest, RoadCarAndHeadUpDisplayAreDrawnWhereTheSceneHasThem) {
   EXPECT_EQ(text("GearText"), std::to_string(race->playerController()->gear()));
   EXPECT_EQ(text("RaceTimeText"), racing::FormatRaceTime(race->raceTime()));
 
-  for (const char* name : {"SpeedText", "GearText", "LapText", "RaceTimeText", "CurrentLapText",
-                           "BestLapText"}) {
+  for (const char* name : {"SpeedText", "GearText", "PositionText", "LapText", "RaceTimeText",
+                           "CurrentLapText", "BestLapText"}) {
     GameObject* label = GameObject::Find(name);
     ASSERT_TRUE(label) << name;
     Rect rr = label->GetComponent<RectTransform>()->CanvasRect();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scenes/race_display_layout.h"
 #include "kits/racing/race_display.h"
 #include "kits/racing/race_manager.h"
 #include "kits/vehicle/vehicle_recovery.h"
@@ -21,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/time.h"
+#include "platform/ui_widgets.h"
 #include "support/world.h"
 
 namespace race_kit_test {
@@ -62,7 +64,7 @@ class RaceKitTest : public testing_support::WorldTest {
   // The race of `type` with `opponents`, after `configure` has set the manager up as a scene
   // would (before it wakes). Nothing of the race is stored: the manager's own setup is raced.
   void Build(RaceType type, int opponents, int laps,
-             std::function<void(RaceManager&)> configure = nullptr) {
+             std::function<void(RaceManager&)> configure = nullptr, bool fullDisplay = false) {
     engine().catalogue().Add("KitRace", [=, this] {
       GameObject& root = GameObject::Create("Track");
       auto container = [&root](const std::string& name) -> Transform& {
@@ -117,9 +119,18 @@ class RaceKitTest : public testing_support::WorldTest {
         return Plain("Car" + std::to_string(k + 1), pose);
       };
       race.onEndRace = [this](int rank) { ends_.push_back(rank); };
-      GameObject& displayObject = GameObject::Create("RaceDisplay");
-      auto& display = displayObject.AddComponent<racing::RaceDisplay>();
-      display.race = &race;
+      racing::RaceDisplay* shown = nullptr;
+      if (fullDisplay) {
+        GameObject& canvas = GameObject::Create("RaceCanvas");
+        UI::Rect(canvas, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
+        canvas.AddComponent<Canvas>();
+        shown = &content::BuildRaceDisplay(canvas, race);
+      } else {
+        GameObject& displayObject = GameObject::Create("RaceDisplay");
+        shown = &displayObject.AddComponent<racing::RaceDisplay>();
+        shown->race = &race;
+      }
+      racing::RaceDisplay& display = *shown;
       display.onSetFailRace = [this](const std::string& title, const std::string& reason) {
         fails_.push_back(title + ": " + reason);
       };
