@@ -103,6 +103,9 @@ void GamePlayManager::SetTrack() {
     Activate(data->SpawnPointContainer);
     race->checkpointContainer = data->CheckPointContainer;
     Activate(data->CheckPointContainer);
+    race->triggerContainer = data->trackTriggerPoints;
+    race->targetLapTime = data->targetLapTime;
+    race->customPace = data->aiPace;
   }
   Activate(data->trackTriggerPoints);
   if (chaseCam && RaceMangerObj && RaceMangerObj->player)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "kits/racing/line_room.h"
 #include "platform/asset_files.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -328,8 +329,15 @@ TrackData& BuildContainers(GameObject& root, const TrackLayout& layout) {
   const auto& line = layout.racingLine();
   for (size_t i = 0; i < line.size(); ++i) {
     Vector3 towards = line[(i + 1) % line.size()] - line[i];
-    Place(path, "Node" + std::to_string(i), line[i],
-          std::atan2(towards.x, towards.z) * engine::Mathf::Rad2Deg);
+    GameObject& node = Place(path, "Node" + std::to_string(i), line[i],
+                             std::atan2(towards.x, towards.z) * engine::Mathf::Rad2Deg);
+    // The road either side of the node, for drivers passing off the line.
+    if (std::optional<Orn::Level::RoadSpot> spot = layout.Locate(line[i])) {
+      float half = layout.At(spot->distance).halfWidth;
+      auto& room = node.AddComponent<racing::LineRoom>();
+      room.left = std::max(0.0f, half + spot->lateral);
+      room.right = std::max(0.0f, half - spot->lateral);
+    }
   }
 
   // Straight down over the middle, high enough that the whole track fits a square view.
@@ -346,6 +354,8 @@ TrackData& BuildContainers(GameObject& root, const TrackLayout& layout) {
   data.CheckPointContainer = &checkpoints.transform();
   data.TrackPath = &path.transform();
   data.MiniMapTransform = &minimap.transform();
+  data.targetLapTime = d.targetLap;
+  data.aiPace = d.aiPace;
   return data;
 }
 

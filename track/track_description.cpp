@@ -354,6 +354,10 @@ ParsedTrack ParseTrackDescription(std::string_view text, const std::string& sour
         }
     }
   }
+  if (const Json* race = r.Object(j, "race", "")) {
+    r.Number(*race, "targetLap", t.targetLap, 1, 3600, false, "race");
+    r.Number(*race, "aiPace", t.aiPace, 0, 1, false, "race");
+  }
   if (r.ok()) ReadLook(r, j, t);
   if (const Json* s = r.Object(j, "scenery", "")) ReadScenery(r, *s, t);
 

@@ -70,6 +70,10 @@ struct TrackDescription {
   int sectors = 3;               // checklines: the start line and sectors - 1 more
   int checkpoints = 6;           // evenly spaced; the last on the start line
   std::vector<float> speedTraps;
+  // The race on it: the time trial's target lap (s; 0 for none given) and the pace of its
+  // own opponents, 0 the easiest to 1 the hardest.
+  float targetLap = 0;
+  float aiPace = 0.5f;
 
   float pathSpacing = 6;  // between racing-line nodes
   float lineMargin = 2;   // the line keeps this far inside the road edges

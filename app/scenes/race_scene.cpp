@@ -6,6 +6,8 @@
 #include "app/scenes/car_menu_scene.h"
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/race_cars.h"
+#include "app/scenes/race_display_layout.h"
+#include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
 #include "kits/racing/race_display.h"
 #include "kits/racing/race_manager.h"
@@ -16,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/run_summary.h"
+#include "platform/scene_manager.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
 #include "platform/ui_widgets.h"
@@ -24,6 +27,7 @@
 #include "race/track_builder.h"
 #include "shell/game_manager.h"
 #include "shell/race_settings.h"
+#include "shell/save_data.h"
 #include "track/track_description.h"
 
 using namespace engine;
@@ -44,69 +48,23 @@ MaterialRef SkyOf(int number) {
   return MakeMaterial("Sky", {0.55f, 0.7f, 0.9f, 1});
 }
 
-GameObject& Child(GameObject& parent, const std::string& name) {
-  GameObject& go = GameObject::Create(name);
-  go.transform().SetParent(&parent.transform(), false);
-  return go;
+}  // namespace
+
+// After the car menu's last track, or from "GamePlay", the menu.
+std::string NextTrackScene(const std::string& scene) {
+  for (int i = 0; i + 1 < kCarMenuTracks; ++i)
+    if (scene == TrackSceneName(i)) return TrackSceneName(i + 1);
+  return "CarMenu";
 }
 
-Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos,
-            Vector2 size, Vector2 anchor, int fontSize, TextAnchor align = TextAnchor::MiddleLeft) {
-  GameObject& go = Child(parent, name);
-  UI::Rect(go, pos, size, anchor);
-  auto& label = go.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = align;
-  label.bold = true;
-  return label;
+int PlayerVehicleIndex() {
+  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
+  for (int i = 0; i < kCarCount; ++i)
+    if (stored == GarageCars()[i].resource) return i;
+  return 0;
 }
 
-GameObject& Backing(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size,
-                    Vector2 anchor) {
-  GameObject& go = Child(parent, name);
-  UI::Rect(go, pos, size, anchor);
-  auto& image = go.AddComponent<Image>();
-  image.color = {0.04f, 0.05f, 0.08f, 0.55f};
-  image.raycastTarget = false;
-  return go;
-}
-
-// Lap, race time, current and best lap in the top corners (the banner takes the middle),
-// speed and gear at the bottom between the driving controls, the countdown in the middle.
-void BuildDisplay(GameObject& canvas, racing::RaceManager& race) {
-  GameObject& hud = Child(canvas, "HUD");
-  UI::Rect(hud, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
-  auto& display = hud.AddComponent<racing::RaceDisplay>();
-  display.race = &race;
-  const Vector2 topLeft{0, 1}, topRight{1, 1}, bottom{0.5f, 0}, middle{0.5f, 0.5f};
-  const Color caption{0.75f, 0.8f, 0.9f, 1};
-
-  // Captions over their values, left-aligned inside each panel.
-  auto block = [&](GameObject& panel, const char* name, const char* title, float y, int size,
-                   Ref<Text>& into) {
-    Label(panel, std::string(name) + "Caption", title, {-10, y + 30}, {250, 26}, middle, 20).color =
-        caption;
-    into = &Label(panel, std::string(name) + "Text", "", {-10, y - 5}, {250, 46}, middle, size);
-  };
-  GameObject& left = Backing(hud, "LapPanel", {150, -105}, {270, 180}, topLeft);
-  block(left, "Lap", "LAP", 40, 40, display.lap);
-  block(left, "RaceTime", "TIME", -45, 36, display.raceTime);
-  GameObject& right = Backing(hud, "LapTimesPanel", {-150, -105}, {270, 180}, topRight);
-  block(right, "CurrentLap", "LAP TIME", 40, 36, display.currentLap);
-  block(right, "BestLap", "BEST LAP", -45, 36, display.bestLap);
-
-  GameObject& meter = Backing(hud, "SpeedPanel", {0, 80}, {300, 130}, bottom);
-  display.speed =
-      &Label(meter, "SpeedText", "0", {-40, 10}, {150, 80}, middle, 64, TextAnchor::MiddleRight);
-  Label(meter, "SpeedUnit", "KM/H", {90, 25}, {100, 30}, middle, 22).color = caption;
-  Label(meter, "GearCaption", "GEAR", {75, -25}, {70, 30}, middle, 18).color = caption;
-  display.gear = &Label(meter, "GearText", "1", {125, -25}, {40, 36}, middle, 30);
-
-  display.message =
-      &Label(hud, "MessageText", "", {0, 60}, {600, 160}, middle, 120, TextAnchor::MiddleCenter);
-  display.message->color = {1, 0.85f, 0.2f, 1};
-}
+namespace {
 
 void BuildRace() {
   AddServicesObject();
@@ -148,9 +106,17 @@ void BuildRace() {
     if (controls) controls->input = made.GetComponent<vehicle::PlayerCarInput>();
     return made;
   };
+  race.makeOpponentCar = [car](int k, const vehicle::Pose& pose) -> GameObject& {
+    return BuildRaceCar(RivalCar(k, car), pose, false);
+  };
   race.onLaidOut = [](racing::RaceManager& r) {
     r.trackNumber = GameManager::Instance().CurrentTrack;
+    if (SaveData::Instance) r.SetRacerName(0, SaveData::Instance->userName);
+    std::vector<std::string> names = RivalNames(r.opponentCount(), r.trackNumber);
+    for (int k = 0; k < static_cast<int>(names.size()); ++k) r.SetRacerName(k + 1, names[k]);
   };
+  race.exitScene = "CarMenu";
+  race.nextScene = NextTrackScene(SceneManager::GetActiveSceneName());
 
   setup.MiniMapCam = &miniMap;
   setup.chaseCam = &chase;
@@ -160,8 +126,12 @@ void BuildRace() {
     setup.skyboxes.push_back(SkyOf(n));
   }
 
-  BuildDisplay(canvas, race);
+  BuildRaceDisplay(canvas, race);
 }
+
+}  // namespace
+
+namespace {
 
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
 // a run the number is the menus' (and a wrong one is refused by the set-up).
@@ -173,13 +143,6 @@ void ChooseTrackWhenFirst(int trackNumber, int level) {
 }
 
 }  // namespace
-
-int PlayerVehicleIndex() {
-  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
-  for (int i = 0; i < kCarCount; ++i)
-    if (stored == GarageCars()[i].resource) return i;
-  return 0;
-}
 
 void BuildRaceScene() {
   ChooseTrackWhenFirst(1, 1);

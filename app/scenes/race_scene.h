@@ -4,6 +4,8 @@
 // head-up display and the on-screen driving controls.
 #pragma once
 
+#include <string>
+
 namespace content {
 
 // Opening the game (no scene before it chose a track), it races the first circuit.
@@ -15,5 +17,7 @@ void BuildTrackScene(int index);
 // The garage car the stored "PlayerVehicle" names (its resource name); the first car when
 // it names none.
 int PlayerVehicleIndex();
+// The scene the race's NEXT button leads to from `scene`: the car menu's next track.
+std::string NextTrackScene(const std::string& scene);
 
 }  // namespace content

@@ -196,6 +196,31 @@ def level_failed():
     return out
 
 
+def beep(freq, seconds):
+    # The start lights: a clean tone with a quick decay.
+    n = int(RATE * seconds)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        s = math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(6 * math.pi * freq * t)
+        out.append(0.4 * s * envelope(i, n, 0.005, 0.35))
+    return out
+
+
+def race_finish():
+    # A rising fanfare of four notes, the last one held.
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    step = int(RATE * 0.14)
+    out = []
+    for k, f in enumerate(notes):
+        m = step if k < len(notes) - 1 else step * 5
+        for i in range(m):
+            t = i / RATE
+            s = math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)
+            out.append(0.3 * s * envelope(i, m, 0.01, 0.4))
+    return out
+
+
 if __name__ == "__main__":
     write("engine.wav", engine_loop())
     write("skid.wav", skid())
@@ -212,3 +237,6 @@ if __name__ == "__main__":
         write("smash%d.wav" % k, smash(seed, pitch))
     write("explosion.wav", explosion())
     write("level_failed.wav", level_failed())
+    write("countdown.wav", beep(660.0, 0.3))
+    write("go.wav", beep(1320.0, 0.6))
+    write("race_finish.wav", race_finish())

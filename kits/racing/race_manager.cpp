@@ -4,61 +4,20 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kits/vehicle/body_interpolation.h"
+#include "kits/racing/race_display.h"
 #include "kits/vehicle/car_controller.h"
-#include "kits/vehicle/car_factory.h"
-#include "kits/vehicle/path_driver.h"
-#include "kits/vehicle/player_car_input.h"
-#include "kits/vehicle/vehicle_recovery.h"
-#include "kits/vehicle/wheel_set.h"
+#include "platform/ads.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/input.h"
+#include "platform/log.h"
 #include "platform/run_summary.h"
-#include "platform/settings.h"
+#include "platform/scene_manager.h"
+#include "platform/time.h"
 
 namespace racing {
 
 using namespace engine;
-
-struct RaceFigures {
-  RaceState state = RaceState::StartingGrid;
-  int trackNumber = 0;
-  std::string car;
-  int laps = 0;
-  float raceTime = 0;
-  RacerStats player;
-  std::vector<float> resetTimes;
-};
-
-namespace {
-
-// Gates are as wide as the checkpoint's trigger, or this when it has none.
-constexpr float kDefaultGateHalfWidth = 12;
-
-double Ms(float seconds) {
-  return std::round(static_cast<double>(seconds) * 1000.0) / 1000.0;
-}
-
-std::vector<Vector3> Children(const Ref<Transform>& parent) {
-  std::vector<Vector3> out;
-  if (!parent) return out;
-  for (Transform* c : parent->children()) out.push_back(c->position());
-  return out;
-}
-
-// Puts a car down at a pose, still, its wheels and drivetrain as after a fresh start.
-void PlaceCar(GameObject& car, const vehicle::Pose& pose) {
-  car.transform().SetPositionAndRotation(pose.position, pose.rotation);
-  if (auto* rb = car.GetComponent<Rigidbody>()) {
-    rb->SetVelocity(Vector3::zero());
-    rb->SetAngularVelocity(Vector3::zero());
-  }
-  if (auto* wheels = car.GetComponent<vehicle::WheelSet>()) wheels->ResetWheels();
-  if (auto* controller = car.GetComponent<vehicle::CarController>()) controller->ResetDriving();
-  if (auto* blend = car.GetComponent<vehicle::BodyInterpolation>()) blend->Snap();
-}
-
-}  // namespace
 
 const char* RaceStateName(RaceState state) {
   switch (state) {
@@ -89,132 +48,66 @@ std::string FormatRaceTime(float seconds) {
 RaceManager::RaceManager() : figures_(std::make_shared<RaceFigures>()) {
   racers_.emplace_back();
   racers_.front().stats.player = true;
-  racers_.front().stats.name = "Player";
+  racers_.front().stats.name = playerName;
+  order_ = {0};
+  rules_ = MakeRaceRules(setup.type);
 }
+
+RaceManager::~RaceManager() = default;
 
 vehicle::CarController* RaceManager::playerController() const {
-  GameObject* car = racers_.front().car.get();
-  return car ? car->GetComponent<vehicle::CarController>() : nullptr;
+  return racers_.front().controller.get();
 }
 
-void RaceManager::Awake() {
-  laps = std::max(1, PlayerPrefs::GetInt(kLapsKey, laps));
-  countdown_ = startDelay;
-  Racer& r = racers_.front();
-  vehicle::Pose holding{transform().position(), transform().rotation()};
-  if (makePlayerCar) {
-    r.car = &makePlayerCar(holding);
-  } else {
-    vehicle::CarBuild build;
-    build.name = "PlayerCar";
-    build.player = true;
-    build.pose = holding;
-    r.car = &vehicle::BuildCar(build);
-  }
-  player = r.car;
-  if (carName.empty()) carName = r.car->name;
-  // No driving before GO.
-  if (auto* c = playerController()) c->canControl = false;
-
-  std::shared_ptr<RaceFigures> figures = figures_;
-  Engine::Current().GetService<RunSummary>().AddSection("race", [figures] {
-    const RacerStats& p = figures->player;
-    Json j;
-    j["track"] = figures->trackNumber;
-    j["car"] = figures->car;
-    j["state"] = RaceStateName(figures->state);
-    j["laps"] = figures->laps;
-    j["lapsDone"] = p.lapsDone;
-    Json times = Json::array();
-    for (float t : p.lapTimes) times.push_back(Ms(t));
-    j["lapTimes"] = times;
-    j["bestLap"] = p.lapsDone > 0 ? Json(Ms(p.bestLap)) : Json(nullptr);
-    j["finished"] = p.finished;
-    j["finishTime"] = p.finished ? Json(Ms(p.finishTime)) : Json(nullptr);
-    j["raceTime"] = Ms(figures->raceTime);
-    j["distance"] = std::round(static_cast<double>(p.distanceDriven) * 10.0) / 10.0;
-    j["resets"] = p.resets;
-    Json resets = Json::array();
-    for (float t : figures->resetTimes) resets.push_back(Ms(t));
-    j["resetTimes"] = resets;
-    return j;
-  });
-  Publish();
+float RaceManager::targetTime() const {
+  float lap = targetLapTime > 0 ? targetLapTime : line_.length() / 20.0f;
+  return lap * static_cast<float>(laps_);
 }
 
-void RaceManager::Start() {
-  if (!laidOut_) LayOut();
+void RaceManager::SetRacerName(int slot, const std::string& name) {
+  for (Racer& r : racers_)
+    if (r.stats.slot == slot) r.stats.name = name;
 }
 
-void RaceManager::LayOut() {
-  if (!spawnPointContainer || !pathContainer || !checkpointContainer) return;
-  laidOut_ = true;
-  line_ = vehicle::RacingLine(Children(pathContainer));
-
-  std::vector<Gate> gates;
-  for (Transform* c : checkpointContainer->children()) {
-    Gate g{c->position(), c->forward(), kDefaultGateHalfWidth};
-    if (auto* box = c->GetComponent<BoxCollider>())
-      g.halfWidth = box->size.x * 0.5f * c->lossyScale().x;
-    gates.push_back(g);
-  }
-
-  Racer& r = racers_.front();
-  r.laps = LapCounter(gates);
-  Join(r);
-  if (GameObject* car = r.car.get()) {
-    if (spawnPointContainer->childCount() > 0) {
-      Transform* slot = spawnPointContainer->GetChild(0);
-      PlaceCar(*car, {slot->position() + Vector3{0, spawnLift, 0}, slot->rotation()});
-    }
-    r.last = car->transform().position();
-    if (autopilot && !line_.empty()) {
-      // The driver takes the player's place at the same controls.
-      if (auto* hands = car->GetComponent<vehicle::PlayerCarInput>()) hands->SetEnabled(false);
-      auto* driver = car->GetComponent<vehicle::PathDriver>();
-      if (!driver) driver = &car->AddComponent<vehicle::PathDriver>();
-      driver->SetPath(line_.points());
-    }
-  }
-  if (onLaidOut) onLaidOut(*this);
-  Publish();
+int RaceManager::runningCount() const {
+  int n = 0;
+  for (const Racer& r : racers_) n += r.stats.running() ? 1 : 0;
+  return n;
 }
 
-// The kit's recovery watches the car; the race says where it goes and when it is off the road.
-void RaceManager::Join(Racer& r) {
-  GameObject* car = r.car.get();
-  auto* recovery = car ? car->GetComponent<vehicle::VehicleRecovery>() : nullptr;
-  if (!recovery) return;
-  Ref<RaceManager> self(this);
-  recovery->resetPose = [self](const GameObject& c, vehicle::Pose& pose) {
-    if (!self || self->line_.empty()) return false;
-    pose = self->ResetPose(c.transform().position());
-    return true;
-  };
-  // From where the race last saw the car: a step old at most.
-  recovery->offRoad = [self](const GameObject& c) {
-    if (!self) return false;
-    for (const Racer& r : self->racers_)
-      if (r.car.get() == &c) return r.offLine > self->offRoadDistance;
-    return false;
-  };
-  recovery->resetDone.Subscribe([self](GameObject& c) {
-    if (self) self->OnReset(c);
-  });
+void RaceManager::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) PauseRace();
 }
 
 void RaceManager::FixedUpdate() {
   if (!laidOut_) LayOut();
   if (!laidOut_) return;
   const float dt = Engine::Current().time().fixedDeltaTime;
-  if (state_ == RaceState::Racing || state_ == RaceState::Complete) {
-    for (Racer& r : racers_) Track(r, dt);
-    raceTime_ += dt;
-  } else if (state_ == RaceState::StartingGrid) {
-    countdown_ -= dt;
-    if (countdown_ <= 0) Go();
+  switch (state_) {
+    case RaceState::StartingGrid:
+      if (holdGrid_ || CoveredByAd()) break;
+      countdown_ -= dt;
+      if (countdown_ <= 0) Go();
+      break;
+    case RaceState::Paused:
+      break;
+    default:
+      TrackAll(dt);
+      for (int i = 0; i < racerCount(); ++i) WatchDirection(i, dt);
+      Steer();
+      raceTime_ += dt;
+      rules_->OnStep(*this, dt);
+      CheckGiveUp(dt);
+      Reorder();
+      break;
   }
-  Publish();
+}
+
+// A full-screen advert over the race (the menu's, as the race loads) would hide the
+// countdown: the grid waits until it is closed.
+bool RaceManager::CoveredByAd() const {
+  auto* ads = Engine::Current().FindService<ads::AdService>();
+  return ads && ads->fullscreen().has_value();
 }
 
 void RaceManager::Go() {
@@ -223,82 +116,143 @@ void RaceManager::Go() {
   for (Racer& r : racers_) {
     if (!r.car) continue;
     r.last = r.car->transform().position();
-    if (auto* c = r.car->GetComponent<vehicle::CarController>()) c->canControl = true;
+    if (r.controller) r.controller->canControl = true;
   }
+  rules_->OnGo(*this);
 }
 
-// The step just taken, from where the car was at the last one: gates, distance, recovery.
-void RaceManager::Track(Racer& r, float dt) {
-  GameObject* car = r.car.get();
-  if (!car) return;
-  Vector3 now = car->transform().position();
-  Vector3 moved = now - r.last;
-  moved.y = 0;
-  r.stats.distanceDriven += moved.magnitude();
-  if (!r.stats.finished) {
-    LapCounter::Crossing c = r.laps.Move(r.last, now);
-    r.stats.nextCheckpoint = r.laps.nextGate();
-    if (c.what == LapCounter::Passed::Lap) {
-      float at = raceTime_ + c.fraction * dt;
-      float lap = at - r.stats.lapStart;
-      r.stats.lapTimes.push_back(lap);
-      r.stats.bestLap = r.stats.lapsDone == 0 ? lap : std::min(r.stats.bestLap, lap);
-      r.stats.lapsDone = r.laps.laps();
-      r.stats.lapStart = at;
-      if (r.stats.lapsDone >= laps) Finish(r, at);
+void RaceManager::CheckGiveUp(float dt) {
+  if (result_.kind != PlayerResult::Kind::None || opponentCount() == 0 || !playerStats().running())
+    return;
+  for (int i = 1; i < racerCount(); ++i)
+    if (racers_[i].stats.running()) {
+      giveUpTimer_ = 0;
+      return;
     }
-  }
-  r.last = now;
-  if (!line_.empty()) {
-    vehicle::RacingLine::Projection p = line_.Project(now, r.segment);
-    if (r.segment < 0 || std::fabs(p.lateral) > offRoadDistance) p = line_.Project(now);
-    r.segment = p.segment;
-    r.stats.lineDistance = p.distance;
-    Vector3 off = now - p.point;
-    off.y = 0;
-    r.offLine = off.magnitude();
-  }
+  giveUpTimer_ += dt;
+  if (giveUpTimer_ >= giveUpDelay) rules_->OnPlayerGaveUp(*this);
 }
 
-vehicle::Pose RaceManager::ResetPose(Vector3 near) const {
-  if (line_.empty()) return {near, Quaternion::identity()};
-  vehicle::RacingLine::Projection p = line_.Project(near);
-  const auto& nodes = line_.points();
-  Vector3 node = nodes[p.segment];
-  Vector3 ahead = nodes[(p.segment + 1) % nodes.size()] - node;
-  ahead.y = 0;
-  return {node, Quaternion::LookRotation(ahead.normalized())};
-}
-
-// A car put back is where it is now: the move there is no driving and crosses no gate.
-void RaceManager::OnReset(GameObject& car) {
-  for (Racer& r : racers_) {
-    if (r.car.get() != &car) continue;
-    r.last = car.transform().position();
-    r.segment = -1;
-    ++r.stats.resets;
-    if (r.stats.player) figures_->resetTimes.push_back(raceTime_);
-  }
-  Publish();
-}
-
-void RaceManager::Finish(Racer& r, float at) {
+void RaceManager::FinishRacer(int i, float at) {
+  Racer& r = racers_[i];
+  if (!r.stats.running()) return;
   r.stats.finished = true;
   r.stats.finishTime = at;
   // The car rolls to a stop: with control off the brakes hold.
-  if (auto* c = r.car->GetComponent<vehicle::CarController>()) c->canControl = false;
-  if (r.stats.player) state_ = RaceState::Complete;
+  if (r.controller) r.controller->canControl = false;
+  Reorder();
+  if (r.stats.player) rules_->OnPlayerFinished(*this);
   if (onRacerFinished) onRacerFinished(r.stats);
 }
 
-void RaceManager::Publish() {
-  RaceFigures& f = *figures_;
-  f.state = state_;
-  f.trackNumber = trackNumber;
-  f.car = carName;
-  f.laps = laps;
-  f.raceTime = raceTime_;
-  f.player = racers_.front().stats;
+void RaceManager::KnockOut(int i, const std::string& title, const std::string& reason) {
+  Racer& r = racers_[i];
+  if (!r.stats.running()) return;
+  r.stats.knockedOut = true;
+  r.stats.knockedOutAt = raceTime_;
+  if (r.controller) r.controller->canControl = false;
+  // An opponent out of the race leaves the road to the others.
+  if (!r.stats.player && r.car) r.car->SetActive(false);
+  Reorder();
+  if (r.stats.player) FailRace(title, reason);
+}
+
+void RaceManager::RetirePlayer() {
+  Racer& p = racers_.front();
+  if (!p.stats.running()) return;
+  p.stats.gaveUp = true;
+  p.stats.knockedOutAt = raceTime_;
+  if (p.controller) p.controller->canControl = false;
+  Reorder();
+}
+
+void RaceManager::EndRace(int rank) {
+  if (result_.kind != PlayerResult::Kind::None) return;
+  result_.kind = PlayerResult::Kind::Ended;
+  result_.rank = rank;
+  state_ = RaceState::Complete;
+  if (onEndRace) onEndRace(rank);
+}
+
+void RaceManager::FailRace(const std::string& title, const std::string& reason) {
+  if (result_.kind != PlayerResult::Kind::None) return;
+  Racer& p = racers_.front();
+  if (p.stats.running()) {
+    p.stats.knockedOut = true;
+    p.stats.knockedOutAt = raceTime_;
+    if (p.controller) p.controller->canControl = false;
+    Reorder();
+  }
+  result_.kind = PlayerResult::Kind::Failed;
+  result_.rank = p.stats.position;
+  result_.title = title;
+  result_.reason = reason;
+  state_ = RaceState::KnockedOut;
+  if (RaceDisplay* d = display_.get()) d->SetFailRace(title, reason);
+}
+
+void RaceManager::CalculateRaceRewards(int pos) {
+  if (onCalculateRaceRewards) onCalculateRaceRewards(pos);
+}
+
+void RaceManager::PauseRace() {
+  switch (state_) {
+    case RaceState::StartingGrid:
+    case RaceState::Complete:
+      return;
+    case RaceState::Paused:
+      Resume();
+      if (onPauseRace) onPauseRace(false);
+      return;
+    default:
+      pausedFrom_ = state_;
+      state_ = RaceState::Paused;
+      Time::SetTimeScale(0);
+      volumeBeforePause_ = AudioListener::volume();
+      AudioListener::SetVolume(0);
+      if (onPauseRace) onPauseRace(true);
+      return;
+  }
+}
+
+// Back to what the race was doing: a player knocked out stays out.
+void RaceManager::Resume() {
+  state_ = pausedFrom_;
+  Time::SetTimeScale(1);
+  AudioListener::SetVolume(volumeBeforePause_);
+}
+
+void RaceManager::LeaveTo(const std::string& scene) {
+  if (state_ == RaceState::Paused) Resume();
+  if (scene.empty()) {
+    Debug::LogError("The race has no scene to go to");
+    return;
+  }
+  SceneManager::LoadScene(scene);
+}
+
+void RaceManager::ExitRace() {
+  if (allowExit) LeaveTo(exitScene);
+}
+
+void RaceManager::RestartRace() {
+  if (allowRestart) LeaveTo(SceneManager::GetActiveSceneName());
+}
+
+void RaceManager::NextRace() {
+  if (!allowNext) return;
+  if (onNextRace) {
+    if (state_ == RaceState::Paused) Resume();
+    onNextRace();
+    return;
+  }
+  LeaveTo(nextScene.empty() ? exitScene : nextScene);
+}
+
+void RaceManager::OnDestroy() {
+  // A race left while paused must not leave the game stopped and silent.
+  if (state_ == RaceState::Paused) Resume();
+  figures_->last = SummaryJson();
 }
 
 }  // namespace racing

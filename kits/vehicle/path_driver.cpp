@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kits/vehicle/car_controller.h"
+#include "platform/time.h"
 
 namespace vehicle {
 
@@ -87,15 +88,22 @@ void PathDriver::Follow() {
   segment_ = at.segment;
   if (!driving) return;
 
+  const float dt = Time::fixedDeltaTime();
+  offset_ += Mathf::Clamp(targetOffset - offset_, -offsetRate * dt, offsetRate * dt);
   float reach = lookAhead + std::max(0.0f, v) * lookAheadTime;
-  Vector3 aim = t.InverseTransformPoint(line_.PointAt(distance_ + reach));
+  Vector3 ahead = line_.PointAt(distance_ + reach);
+  if (offset_ != 0) {
+    Vector3 dir = line_.DirectionAt(distance_ + reach);
+    ahead += Vector3{dir.z, 0, -dir.x} * offset_;
+  }
+  Vector3 aim = t.InverseTransformPoint(ahead);
   float alpha = std::atan2(aim.x, aim.z);
   float wheelAngle = std::atan(2 * car_->wheelbase() * std::sin(alpha) / reach) * Mathf::Rad2Deg;
   float limit = car_->MaxSteerAngle(std::fabs(v));
   CarInputs in;
   in.steer = Mathf::Clamp(wheelAngle / std::max(limit, 1.0f), -1.0f, 1.0f);
 
-  target_ = PlannedSpeed(distance_ + std::max(0.0f, v) * kSpeedLead);
+  target_ = std::min(PlannedSpeed(distance_ + std::max(0.0f, v) * kSpeedLead), speedCap);
   float error = target_ - v;
   if (error >= 0) {
     in.throttle = Mathf::Clamp01(0.35f + 0.3f * error);
@@ -104,6 +112,7 @@ void PathDriver::Follow() {
   } else {
     in.brake = Mathf::Clamp01(-0.5f * (error + 1.0f));
   }
+  in.throttle = std::min(in.throttle, maxThrottle);
   car_->input = in;
 }
 

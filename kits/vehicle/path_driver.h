@@ -20,7 +20,14 @@ class PathDriver : public engine::Behaviour {
   float gripUse = 0.8f;         // share of the car's sideways grip a corner is planned for
   float brakeDeceleration = 6;  // m/s² the plan brakes with
   float maxSpeed = 120;         // m/s, a cap on the plan
+  float maxThrottle = 1;        // the most throttle it opens (0..1)
   bool driving = true;          // false leaves the controls alone
+  // What the race asks of the driver, step by step: keep `targetOffset` metres to the right
+  // of the line (reached at `offsetRate` m/s, so the car eases across), and go no faster
+  // than `speedCap` (m/s).
+  float targetOffset = 0;
+  float offsetRate = 1.5f;
+  float speedCap = 1e9f;
 
   void SetPath(std::vector<engine::Vector3> points);
   const RacingLine& line() const { return line_; }
@@ -31,6 +38,7 @@ class PathDriver : public engine::Behaviour {
   int laps() const { return laps_; }
   float lateralError() const { return lateral_; }
   float targetSpeed() const { return target_; }
+  float offset() const { return offset_; }  // m right of the line it is steering for
   // The planned speed at a distance along the line.
   float PlannedSpeed(float distance) const;
   // Where to put the car back on the line near a point: on it, heading along it.
@@ -48,7 +56,7 @@ class PathDriver : public engine::Behaviour {
   std::vector<float> planned_;  // every kPlanStep metres
   float plannedGrip_ = 0;
   std::array<float, 3> plannedFor_{};
-  float distance_ = 0, lateral_ = 0, target_ = 0;
+  float distance_ = 0, lateral_ = 0, target_ = 0, offset_ = 0;
   int segment_ = -1;
   int laps_ = 0;
 };

@@ -36,6 +36,9 @@ class VehicleRecovery : public engine::Behaviour {
   float waiting() const;
   // Puts it back now.
   void ResetNow();
+  // Puts it back at the next frame, as when it has waited long enough (the race asks it of a
+  // car going the wrong way).
+  void RequestReset() { due_ = true; }
 
   void Awake() override;
   void FixedUpdate() override;

@@ -89,15 +89,15 @@ TEST_F(RaceWindowTest, RoadCarAndHeadUpDisplayAreDrawnWhereTheSceneHasThem) {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<Text>()->text : std::string("<none>");
   };
-  EXPECT_EQ(text("LapText"), "1/" + std::to_string(race->laps));
+  EXPECT_EQ(text("LapText"), "1/" + std::to_string(race->laps()));
   int kmh = static_cast<int>(std::lround(std::fabs(race->playerController()->speedKmh())));
   EXPECT_GT(kmh, 40);
   EXPECT_EQ(text("SpeedText"), std::to_string(kmh));
   EXPECT_EQ(text("GearText"), std::to_string(race->playerController()->gear()));
   EXPECT_EQ(text("RaceTimeText"), racing::FormatRaceTime(race->raceTime()));
 
-  for (const char* name :
-       {"SpeedText", "GearText", "LapText", "RaceTimeText", "CurrentLapText", "BestLapText"}) {
+  for (const char* name : {"SpeedText", "GearText", "PositionText", "LapText", "RaceTimeText",
+                           "CurrentLapText", "BestLapText"}) {
     GameObject* label = GameObject::Find(name);
     ASSERT_TRUE(label) << name;
     Rect rr = label->GetComponent<RectTransform>()->CanvasRect();

@@ -56,6 +56,7 @@ TEST_F(RaceSceneTest, TheSameSeedGivesTheSameRace) {
   for (int run = 0; run < 2; ++run) {
     Restart(7);
     ResetProcess();
+    PlayerPrefs::DeleteAll();  // the first run's best lap would make the second's no record
     StartScene("GamePlay", true);
     Seconds(120);
     Json j = RaceSummary();
