@@ -17,6 +17,7 @@ enum ObjectKind : int { kBodyObject = 1, kStaticObject = 2 };
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const PhysicsWorld* world = nullptr;
   const BoxCollider* boxCollider = nullptr;  // the same, when it is a box (no virtual calls)
   uint64_t serial = 0;                       // registration order: the order callbacks are made in
   BodyRecord* body = nullptr;

@@ -209,6 +209,7 @@ void PhysicsWorld::Register(Collider& c) {
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
   rec->boxCollider = dynamic_cast<const BoxCollider*>(&c);
+  rec->world = this;
   rec->serial = nextSerial_++;
   rec->trigger = c.isTrigger;
   rec->layer = c.gameObject().layer;

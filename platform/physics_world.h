@@ -75,6 +75,13 @@ class PhysicsWorld : public Service {
   // nest: the exact tests they run make none).
   std::vector<Collider*>& queryScratch() { return scratchCandidates_; }
 
+  // Nothing has moved, joined or changed filters since the world last brought itself up to
+  // date with the scene.
+  bool upToDate() const {
+    return pendingResolve_ == 0 && syncedEpoch_ == Transform::poseEpoch() &&
+           settings_.filterVersion() == filterVersion_;
+  }
+
   physics_detail::PhysicsSettings& settings() { return settings_; }
   template <class F>
   void ForEachCollider(F&& fn) const {

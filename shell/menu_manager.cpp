@@ -221,8 +221,7 @@ void MenuManager::OnClickModeBtn(const std::string& ModeName) {
     // Free mode's Play leaves the track number as the scenery choice made it; until one is
     // made the race runs on the track's own scenery, never on a number that names none.
     if (!menuTracks.empty()) gm.CurrentTrack = menuTracks[trackIndex].trackNo;
-  }
-  else if (ModeName == "Tournament")
+  } else if (ModeName == "Tournament")
     gm.Mode = GameManager::SelectedMode::TournamentMode;
   else if (endless)
     gm.Mode = GameManager::SelectedMode::EndlessMode;

@@ -38,9 +38,10 @@ TyreForce CombinedTyreForce(const TyreTuning& tyre, float load, float slipRatio,
   // Shape over slip: near zero it tends to its slope, pi/2.
   float shape = GripShape(slip, tyre.slidingGrip);
   float perSlip = slip > 1e-6f ? shape / slip : 0.5f * PI;
-  float along = tyre.longitudinalGrip * LoadedGrip(tyre, load) * load;
+  float friction = LoadedGrip(tyre, load) * load;
+  float along = tyre.longitudinalGrip * friction;
   out.longitudinal = along * perSlip * x;
-  out.lateral = -tyre.lateralGrip * LoadedGrip(tyre, load) * load * perSlip * y;
+  out.lateral = -tyre.lateralGrip * friction * perSlip * y;
   // d(perSlip * x)/dx = perSlip + x * (d perSlip / d slip) * (x / slip).
   float dPerSlip =
       slip > 1e-6f ? (GripShapeSlope(slip, tyre.slidingGrip) * slip - shape) / (slip * slip) : 0;

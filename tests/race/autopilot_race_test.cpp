@@ -61,8 +61,10 @@ TEST_F(RaceSceneTest, TheSameSeedGivesTheSameRace) {
     Seconds(120);
     Json j = RaceSummary();
     ASSERT_GE(j["lapsDone"].get<int>(), 1);
-    if (run == 0) first = j;
-    else EXPECT_EQ(j, first);
+    if (run == 0)
+      first = j;
+    else
+      EXPECT_EQ(j, first);
   }
 }
 
@@ -87,8 +89,8 @@ TEST_F(RaceSceneTest, AFlippedCarIsPutBackOnTheRacingLineBehindWhereItLay) {
   Vector3 dir = line.DirectionAt(along);
   Vector3 right{dir.z, 0, -dir.x};
   Vector3 lying = line.PointAt(along) + right * 4 + Vector3{0, 1.5f, 0};
-  Car().transform().SetPositionAndRotation(lying, Quaternion::LookRotation(dir) *
-                                                      Quaternion::Euler(0, 0, 180));
+  Car().transform().SetPositionAndRotation(
+      lying, Quaternion::LookRotation(dir) * Quaternion::Euler(0, 0, 180));
   Car().GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
   Car().GetComponent<Rigidbody>()->SetAngularVelocity(Vector3::zero());
   auto* recovery = Car().GetComponent<vehicle::VehicleRecovery>();
@@ -111,17 +113,18 @@ TEST_F(RaceSceneTest, AFlippedCarIsPutBackOnTheRacingLineBehindWhereItLay) {
   EXPECT_EQ(Race()->playerStats().lapsDone, 1);
 }
 
-// The run the issue is closed on: the game itself, twice.
+// The headless run of the game itself, twice: three laps, and the same summary each time.
 TEST(AutopilotRunTest, HeadlessGamePlayDrivesThreeLapsTheSameEachTime) {
   testing_support::TempDir dir;
   Json summaries[2];
   for (int run = 0; run < 2; ++run) {
     std::filesystem::path data = dir.path() / ("D" + std::to_string(run));
     std::filesystem::path out = dir.path() / ("summary" + std::to_string(run) + ".json");
-    std::string cmd = std::string(RACER_BINARY) +
-                      " --headless --scene GamePlay --autopilot --seconds 300 --seed 1 --data-dir " +
-                      data.string() + " --summary " + out.string() + " > " +
-                      (dir.path() / "out.txt").string() + " 2>&1";
+    std::string cmd =
+        std::string(RACER_BINARY) +
+        " --headless --scene GamePlay --autopilot --seconds 300 --seed 1 --data-dir " +
+        data.string() + " --summary " + out.string() + " > " + (dir.path() / "out.txt").string() +
+        " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0)
         << Storage::ReadFile((dir.path() / "out.txt").string()).value_or("");

@@ -54,8 +54,9 @@ Driven Drive(const std::vector<Leg>& legs) {
     int steps = static_cast<int>(std::ceil(std::fabs(leg.to - leg.from)));
     for (int i = 0; i <= steps; ++i) {
       float t = steps ? static_cast<float>(i) / steps : 1;
-      Vector3 p = leg.straight ? Vector3::LerpUnclamped(At(leg.from, leg.out), At(leg.to, leg.out), t)
-                               : At(leg.from + (leg.to - leg.from) * t, leg.out);
+      Vector3 p = leg.straight
+                      ? Vector3::LerpUnclamped(At(leg.from, leg.out), At(leg.to, leg.out), t)
+                      : At(leg.from + (leg.to - leg.from) * t, leg.out);
       if (!first && counter.Move(last, p).what == LapCounter::Passed::Lap) ++d.lapEvents;
       first = false;
       last = p;
@@ -77,7 +78,10 @@ TEST(LapCounterTest, OnlyEveryGateInOrderForwardsMakesALap) {
       {"one lap from the grid behind the line", {{-5, 365}}, 1, 0},
       {"two laps", {{-5, 725}}, 2, 0},
       {"short of the line", {{-5, 355}}, 0, 3},
-      {"over the line backwards and forwards again", {{-5, 355}, {355, 380}, {380, 340}, {340, 370}}, 1, 0},
+      {"over the line backwards and forwards again",
+       {{-5, 355}, {355, 380}, {380, 340}, {340, 370}},
+       1,
+       0},
       {"reversing back over the line after the lap", {{-5, 365}, {365, 350}, {350, 365}}, 1, 0},
       {"backwards from the start", {{-5, -370}}, 0, 0},
       {"over the line backwards at once, then a lap", {{5, -5}, {-5, 365}}, 1, 0},
@@ -85,7 +89,10 @@ TEST(LapCounterTest, OnlyEveryGateInOrderForwardsMakesALap) {
       {"cutting past a gate", {{-5, 135}, {135, 225, 0, true}, {225, 365}}, 0, 1},
       {"past a gate beside it, beyond its width", {{-5, 170}, {170, 190, 20}, {190, 365}}, 0, 1},
       {"inside the gate's width", {{-5, 170}, {170, 190, 10}, {190, 365}}, 1, 0},
-      {"a missed gate taken on the way round again", {{-5, 135}, {135, 225, 0, true}, {225, 725}}, 1, 0},
+      {"a missed gate taken on the way round again",
+       {{-5, 135}, {135, 225, 0, true}, {225, 725}},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     Driven d = Drive(c.legs);

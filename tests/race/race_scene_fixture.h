@@ -37,9 +37,7 @@ class RaceSceneTest : public shell_testing::ShellTest {
     while (Race()->state() == racing::RaceState::StartingGrid) Steps(1);
   }
   engine::ads::AdService& Ads() { return engine().GetService<engine::ads::AdService>(); }
-  engine::Json RaceSummary() {
-    return engine().GetService<engine::RunSummary>().Build(0)["race"];
-  }
+  engine::Json RaceSummary() { return engine().GetService<engine::RunSummary>().Build(0)["race"]; }
 };
 
 }  // namespace race_test

@@ -10,13 +10,17 @@
 
 #include "app/scenes/car_menu_scene.h"
 #include "app/scenes/garage_cars.h"
+#include "kits/vehicle/mobile_controls.h"
+#include "kits/vehicle/player_car_input.h"
 #include "kits/vehicle/vehicle_recovery.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/storage.h"
+#include "platform/ui_widgets.h"
 #include "race/race_scene_fixture.h"
 #include "race/track_builder.h"
 #include "shell/kbr_save_load.h"
@@ -108,6 +112,60 @@ TEST_F(RaceSceneTest, DrivesTheStoredCarInItsPaint) {
               vehicle::VehicleTuning::FromStats(cars[c.car].speed, cars[c.car].acceleration,
                                                 cars[c.car].handling, cars[c.car].braking)
                   .topSpeed);
+  }
+}
+
+// The player's own controls reach the car once GO has been given: a key, an on-screen pedal.
+TEST_F(RaceSceneTest, ThePlayersControlsDriveTheCarAfterGo) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    const char* button;
+    bool moves;
+  };
+  for (Case c :
+       {Case{"Up arrow", KeyCode::UpArrow, nullptr, true}, Case{"W", KeyCode::W, nullptr, true},
+        Case{"the GAS pedal", KeyCode::None, "GAS", true},
+        Case{"nothing", KeyCode::None, nullptr, false}}) {
+    RestartGame();
+    StartScene();
+    InputState& input = engine().input();
+    if (c.key != KeyCode::None) input.QueueKey(c.key, true);
+    if (c.button) input.QueueButton(c.button, true);
+    Seconds(2);
+    EXPECT_LT(Controller().speedKmh(), 1) << c.what << ": held before GO";
+    ToTheStart();
+    Seconds(3);
+    if (c.moves) {
+      EXPECT_GT(Controller().speedKmh(), 30) << c.what;
+    } else {
+      EXPECT_LT(Controller().speedKmh(), 1) << c.what;
+    }
+  }
+}
+
+// The on-screen controls of the chosen type, wired to the player's car.
+TEST_F(RaceSceneTest, ShowsTheOnScreenControlsOfTheChosenType) {
+  struct Case {
+    int controlIndex;
+    bool arrows, wheel;
+  };
+  for (Case c : {Case{0, true, false}, Case{1, false, false}, Case{2, false, true}}) {
+    RestartGame();
+    LoadFresh();
+    SaveData::Instance->CarControlIndex = c.controlIndex;
+    Kbr_SaveLoad::SaveProgress();
+    RestartGame();
+    StartScene();
+    Steps(2);
+    auto* controls = FindObjectOfType<vehicle::MobileControls>();
+    ASSERT_TRUE(controls);
+    EXPECT_TRUE(controls->pedals->activeInHierarchy()) << c.controlIndex;
+    EXPECT_EQ(controls->arrows->activeInHierarchy(), c.arrows) << c.controlIndex;
+    EXPECT_EQ(controls->wheel->activeInHierarchy(), c.wheel) << c.controlIndex;
+    auto* hands = Car().GetComponent<vehicle::PlayerCarInput>();
+    EXPECT_EQ(controls->input.get(), hands) << "the controls steer the player's car";
+    EXPECT_EQ(hands->steeringWheel.get(), controls->wheel->GetComponent<RectTransform>());
   }
 }
 
