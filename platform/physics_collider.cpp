@@ -18,9 +18,10 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  // Once the world has worked the attachment out it holds the answer, a static collider's
-  // (no body) too: ray casts ask it of every collider they pass.
-  if (record_ && !record_->needsResolve) return record_->body ? record_->body->rb : nullptr;
+  if (record_ && record_->body && !record_->needsResolve) return record_->body->rb;
+  // Static as the world last saw it, and nothing has moved or joined since.
+  if (record_ && !record_->needsResolve && record_->world && record_->world->upToDate())
+    return nullptr;
   for (const Transform* t = &transform(); t; t = t->parent())
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
       return rb;

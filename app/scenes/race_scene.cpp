@@ -48,24 +48,6 @@ MaterialRef SkyOf(int number) {
   return MakeMaterial("Sky", {0.55f, 0.7f, 0.9f, 1});
 }
 
-}  // namespace
-
-// After the car menu's last track, or from "GamePlay", the menu.
-std::string NextTrackScene(const std::string& scene) {
-  for (int i = 0; i + 1 < kCarMenuTracks; ++i)
-    if (scene == TrackSceneName(i)) return TrackSceneName(i + 1);
-  return "CarMenu";
-}
-
-int PlayerVehicleIndex() {
-  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
-  for (int i = 0; i < kCarCount; ++i)
-    if (stored == GarageCars()[i].resource) return i;
-  return 0;
-}
-
-namespace {
-
 void BuildRace() {
   AddServicesObject();
 
@@ -129,10 +111,6 @@ void BuildRace() {
   BuildRaceDisplay(canvas, race);
 }
 
-}  // namespace
-
-namespace {
-
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
 // a run the number is the menus' (and a wrong one is refused by the set-up).
 void ChooseTrackWhenFirst(int trackNumber, int level) {
@@ -143,6 +121,20 @@ void ChooseTrackWhenFirst(int trackNumber, int level) {
 }
 
 }  // namespace
+
+// After the car menu's last track, or from "GamePlay", the menu.
+std::string NextTrackScene(const std::string& scene) {
+  for (int i = 0; i + 1 < kCarMenuTracks; ++i)
+    if (scene == TrackSceneName(i)) return TrackSceneName(i + 1);
+  return "CarMenu";
+}
+
+int PlayerVehicleIndex() {
+  std::string stored = PlayerPrefs::GetString(RaceSettings::kPlayerVehicle);
+  for (int i = 0; i < kCarCount; ++i)
+    if (stored == GarageCars()[i].resource) return i;
+  return 0;
+}
 
 void BuildRaceScene() {
   ChooseTrackWhenFirst(1, 1);

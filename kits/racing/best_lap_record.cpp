@@ -22,7 +22,7 @@ std::string Key(const std::string& sceneName) {
 
 std::string Format(float seconds) {
   long h = Hundredths(seconds);
-  char buffer[16];
+  char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%02ld:%02ld:%02ld", h / 6000, h / 100 % 60, h % 100);
   return buffer;
 }
