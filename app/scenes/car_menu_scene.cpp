@@ -569,6 +569,11 @@ int TrackNumberOf(int index) {
   return index >= 0 && index < kCarMenuTracks ? kTracks[index].environment : 1;
 }
 
+std::string TrackDifficultyOf(int index) {
+  return index >= 0 && index < kCarMenuTracks ? AIDifficultyName(kTracks[index].difficulty)
+                                              : "Medium";
+}
+
 void BuildCarMenu() {
   AddServicesObject();
   GameObject& controller = GameObject::Create("CarMenuController");

@@ -15,5 +15,7 @@ inline constexpr int kCarMenuTracks = 16;
 std::string TrackSceneName(int index);
 // The circuit (track number 1 to 4) menu track `index` races on.
 int TrackNumberOf(int index);
+// The opponents' difficulty menu track `index` shows, as the stored "AiDifficulty" names it.
+std::string TrackDifficultyOf(int index);
 
 }  // namespace content

@@ -48,7 +48,9 @@ MaterialRef SkyOf(int number) {
   return MakeMaterial("Sky", {0.55f, 0.7f, 0.9f, 1});
 }
 
-void BuildRace() {
+// `difficulty`: the opponents' when none is stored (a free race whose difficulty was never
+// chosen races the one its track card shows).
+void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
   AddServicesObject();
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
@@ -80,6 +82,7 @@ void BuildRace() {
 
   GameObject& raceObject = GameObject::Create("RaceManager");
   auto& race = raceObject.AddComponent<racing::RaceManager>();
+  race.setup.difficulty = difficulty;
   const int car = PlayerVehicleIndex();
   race.carName = GarageCars()[car].name;
   race.autopilot = Engine::Current().GetService<RunContext>().autopilot;
@@ -143,7 +146,8 @@ void BuildRaceScene() {
 
 void BuildTrackScene(int index) {
   ChooseTrackWhenFirst(TrackNumberOf(index), index + 1);
-  BuildRace();
+  BuildRace(
+      racing::ParseAiDifficulty(TrackDifficultyOf(index)).value_or(racing::AiDifficulty::Medium));
 }
 
 }  // namespace content

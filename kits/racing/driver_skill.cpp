@@ -13,8 +13,8 @@ namespace {
 // The two ends; Medium is halfway. Easy leaves a clear margin in every corner and on every
 // straight, so that a player who keeps the car on the road beats it; Hard drives as the
 // driver's own tuning allows without running wide.
-constexpr DriverSkill kEasy{0.5f, 4.0f, 0.72f, 0.8f, 8};
-constexpr DriverSkill kHard{0.8f, 6.0f, 1.0f, 1.0f, 16};
+constexpr DriverSkill kEasy{0.5f, 4.0f, 0.72f, 0.8f, 12};
+constexpr DriverSkill kHard{0.8f, 6.0f, 1.0f, 1.0f, 22};
 }  // namespace
 
 DriverSkill DriverSkill::ForPace(float pace) {

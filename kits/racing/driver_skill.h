@@ -18,8 +18,8 @@ struct DriverSkill {
   float throttle = 1;           // the most throttle it opens
   float topSpeedShare = 1;      // of the car's top speed, the fastest it plans for
   // How the driver's cornering shows in a drift race's score: the slip angle (degrees) it
-  // is scored as holding at the limit of its grip.
-  float driftAngle = 14;
+  // is scored as holding when it corners at the grip it plans for.
+  float driftAngle = 17;
 
   static DriverSkill ForPace(float pace);  // 0..1, clamped
   static DriverSkill For(AiDifficulty difficulty, float customPace);

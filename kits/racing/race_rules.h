@@ -146,8 +146,8 @@ class SpeedTrapRules : public RaceRules {
 };
 
 // Drift points: the player's from its car's slip angle and speed, each opponent's from a
-// model of its driving (the share of its grip its cornering uses, times the angle its skill
-// holds). The laps done, everyone is ranked by score.
+// model of its driving (the share of the grip it plans on that its cornering uses, times the
+// angle its skill holds). The laps done, everyone is ranked by score.
 class DriftRules : public RaceRules {
  public:
   RaceType type() const override { return RaceType::Drift; }

@@ -99,7 +99,7 @@ HudReading EliminationRules::Reading(const RaceManager& race) const {
 }
 
 void EliminationRules::Describe(const RaceManager& race, Json& rule) const {
-  rule["interval"] = interval_;
+  rule["interval"] = std::round(static_cast<double>(interval_) * 1000.0) / 1000.0;
   Json out = Json::array();
   for (const Out& o : out_)
     out.push_back({{"racer", race.stats(o.racer).name},

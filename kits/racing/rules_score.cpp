@@ -70,9 +70,10 @@ void DriftRules::OnStep(RaceManager& race, float dt) {
       f.y = 0;
       if (speed > 1 && f.sqrMagnitude() > 1e-6f) slip = Vector3::Angle(r.velocity, f);
     } else {
-      // An opponent holds a slide in proportion to how hard it corners.
+      // An opponent holds a slide in proportion to how much of the grip it plans on its
+      // cornering uses.
       vehicle::CarController* c = r.controller.get();
-      float grip = c ? c->LateralGripEstimate() : 9.81f;
+      float grip = (c ? c->LateralGripEstimate() : 9.81f) * std::max(0.1f, r.skill.gripUse);
       float bend = std::fabs(race.racingLine().CurvatureAt(r.stats.lineDistance));
       float use = grip > 0 ? std::min(1.0f, speed * speed * bend / grip) : 0;
       slip = r.skill.driftAngle * use;

@@ -94,6 +94,24 @@ TEST_F(RaceSceneTest, FreeModesStoredNumberSetsTheOpponentsPace) {
   }
 }
 
+// A free race whose difficulty was never chosen races the one its track card shows.
+TEST_F(RaceSceneTest, WithNoDifficultyStoredTheTrackCardsIsRaced) {
+  struct Case {
+    const char* scene;
+    const char* stored;  // or none
+    const char* raced;
+  };
+  for (Case c : {Case{"Track01", nullptr, "Easy"}, Case{"Track05", nullptr, "Medium"},
+                 Case{"Track16", nullptr, "Hard"}, Case{"Track01", "Hard", "Hard"},
+                 Case{"GamePlay", nullptr, "Medium"}}) {
+    RestartGame();
+    PlayerPrefs::DeleteAll();
+    if (c.stored) PlayerPrefs::SetString("AiDifficulty", c.stored);
+    StartScene(c.scene);
+    EXPECT_EQ(RaceSummary()["difficulty"], c.raced) << c.scene;
+  }
+}
+
 class DifficultyTest : public RaceSceneTest {
  protected:
   // The lap time of one opponent of `difficulty` alone (the player parked on the grid).

@@ -272,7 +272,7 @@ TEST(DriftScorerTest, SlidesScoreAngleTimesSpeedWithCombos) {
 
 TEST_F(RaceRulesTest, DriftScoresThePlayersSlideAndTheRivalsCornering) {
   // Player: 20° sideways through the first half lap; rival one (Easy) and two (Hard) round the
-  // 100 m bend at 28 m/s, using four fifths of the grip assumed without a car (9.81 m/s²).
+  // 100 m bend at 28 m/s, beyond the grip either plans on (of 9.81 m/s² without a car).
   Race3(RaceType::Drift, 1, {20, 28, 28}, [](RaceManager& r) {
     r.setup.difficulty = racing::AiDifficulty::Custom;
     r.customPace = 0;
@@ -285,12 +285,15 @@ TEST_F(RaceRulesTest, DriftScoresThePlayersSlideAndTheRivalsCornering) {
   const float slideSeconds = (LoopLength() / 2 + 8) / 20;
   EXPECT_NEAR(Stats(0).score, 20 * 72 * slideSeconds / 10 * 5, 0.03f * 20 * 72 * slideSeconds / 2)
       << "the whole half lap one slide, at the top combo";
-  auto modelled = [](float angle) { return angle * 0.8f >= 8 ? angle * 0.8f : 0.0f; };
-  float easy = modelled(racing::DriverSkill::ForPace(0).driftAngle);
-  float hard = modelled(racing::DriverSkill::ForPace(1).driftAngle);
-  EXPECT_GT(hard, easy) << "a harder rival holds a bigger slide";
-  EXPECT_GT(Stats(2).score, Stats(1).score);
-  EXPECT_GT(Stats(2).score, 0);
+  // Each at its limit all the way round: its skill's angle × 100.8 km/h, at the top combo.
+  for (int i : {1, 2}) {
+    const float rivalSeconds = (LoopLength() - SlotDistance(i)) / 28;
+    float angle = Race()->racers()[i].skill.driftAngle;
+    EXPECT_NEAR(Stats(i).score, angle * 100.8f * rivalSeconds / 10 * 5,
+                0.03f * angle * 100.8f * rivalSeconds / 2)
+        << "rival " << i;
+  }
+  EXPECT_GT(Stats(2).score, Stats(1).score) << "a harder rival holds a bigger slide";
   // Ranked by score: the rivals were home first.
   ASSERT_TRUE(Stats(1).finished && Stats(2).finished);
   EXPECT_EQ(ends_.size(), 1u);
