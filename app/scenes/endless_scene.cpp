@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/scenes/pictures.h"
+#include "app/scenes/ui_kit.h"
 
 #include "endless/autopilot.h"
 #include "endless/control_source.h"
@@ -52,14 +53,7 @@ GameObject& Child(GameObject& parent, const std::string& name) {
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos,
             Vector2 size, Vector2 anchor, int fontSize = 28,
             TextAnchor align = TextAnchor::MiddleCenter) {
-  GameObject& go = Child(parent, name);
-  UI::Rect(go, pos, size, anchor);
-  auto& label = go.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = align;
-  label.bold = true;
-  return label;
+  return ui::HudLabel(parent, name, text, pos, size, anchor, fontSize, align);
 }
 
 Image& Panel(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size, Vector2 anchor,

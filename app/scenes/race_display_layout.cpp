@@ -27,14 +27,7 @@ GameObject& Child(GameObject& parent, const std::string& name) {
 
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos,
             Vector2 size, Vector2 anchor, int fontSize, TextAnchor align = TextAnchor::MiddleLeft) {
-  GameObject& go = Child(parent, name);
-  UI::Rect(go, pos, size, anchor);
-  auto& label = go.AddComponent<Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.alignment = align;
-  label.bold = true;
-  return label;
+  return ui::HudLabel(parent, name, text, pos, size, anchor, fontSize, align);
 }
 
 GameObject& Backing(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size,

@@ -56,4 +56,18 @@ engine::Button& Button(GameObject& parent, const std::string& handlerName,
   return button;
 }
 
+engine::Text& HudLabel(GameObject& parent, const std::string& name, const std::string& text,
+                       Vector2 pos, Vector2 size, Vector2 anchor, int fontSize,
+                       engine::TextAnchor align) {
+  GameObject& go = GameObject::Create(name);
+  go.transform().SetParent(&parent.transform(), false);
+  engine::UI::Rect(go, pos, size, anchor);
+  auto& label = go.AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.alignment = align;
+  label.bold = true;
+  return label;
+}
+
 }  // namespace content::ui

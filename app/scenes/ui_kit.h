@@ -29,6 +29,10 @@ engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine
 engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
                     engine::Vector2 pos, engine::Vector2 size, int fontSize = 28,
                     engine::Color color = kInk, bool bold = false);
+// A bold head-up label on a rect at `pos` from `anchor`, in the text's own colour.
+engine::Text& HudLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
+                       engine::Vector2 pos, engine::Vector2 size, engine::Vector2 anchor,
+                       int fontSize, engine::TextAnchor align);
 // A coloured button with a centred caption, named `handlerName`, calling `onClick`.
 engine::Button& Button(engine::GameObject& parent, const std::string& handlerName,
                        const std::string& caption, engine::Vector2 pos, engine::Vector2 size,
