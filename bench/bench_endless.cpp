@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/scenes/endless_scene.h"
+#include "bench/headless_game.h"
 #include "platform/engine.h"
 #include "platform/run_summary.h"
 #include "shell/game_manager.h"
@@ -17,14 +18,8 @@ void BM_EndlessAutopilotMinute(benchmark::State& state) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "racer-bench-endless";
   double simulated = 0, wall = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    engine::EngineOptions o;
-    o.dataDirectory = dir;
-    o.seed = 7;
-    engine::Engine game(o);
-    game.GetService<engine::RunContext>().autopilot = true;
+    std::unique_ptr<engine::Engine> made = FreshGame(dir);
+    engine::Engine& game = *made;
     game.catalogue().Add("Endless", content::BuildEndlessScene);
     game.StartScene("Endless");
     auto start = std::chrono::steady_clock::now();

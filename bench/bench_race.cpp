@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scenes/catalogue.h"
+#include "bench/headless_game.h"
 #include "kits/racing/race_manager.h"
 #include "platform/engine.h"
 #include "platform/run_summary.h"
@@ -40,18 +41,12 @@ void BM_EightCarRace(benchmark::State& state) {
   double raced = 0;
   int finished = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    engine::EngineOptions o;
-    o.dataDirectory = dir;
-    o.seed = 7;
-    engine::Engine game(o);
+    std::unique_ptr<engine::Engine> made = FreshGame(dir);
+    engine::Engine& game = *made;
     engine::PlayerPrefs::SetString("RaceType", "Circuit");
     engine::PlayerPrefs::SetInt("Opponents", 7);
     engine::PlayerPrefs::SetInt("Laps", 3);
     engine::PlayerPrefs::SetString("AiDifficulty", "Medium");
-    game.GetService<engine::RunContext>().autopilot = true;
     content::RegisterScenes(game.catalogue());
     auto start = std::chrono::steady_clock::now();
     game.StartScene("Track0" + std::to_string(track));

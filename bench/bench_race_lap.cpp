@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/scenes/catalogue.h"
+#include "bench/headless_game.h"
 #include "kits/racing/race_manager.h"
 #include "platform/engine.h"
 #include "platform/run_summary.h"
@@ -20,14 +21,8 @@ void BM_RaceAutopilotLap(benchmark::State& state) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "racer-bench-race";
   double simulated = 0, wall = 0, lapSeconds = 0;
   for (auto _ : state) {
-    std::filesystem::remove_all(dir);
-    GameManager::ResetForTests();
-    SaveData::Instance.reset();
-    engine::EngineOptions o;
-    o.dataDirectory = dir;
-    o.seed = 7;
-    engine::Engine game(o);
-    game.GetService<engine::RunContext>().autopilot = true;
+    std::unique_ptr<engine::Engine> made = FreshGame(dir);
+    engine::Engine& game = *made;
     content::RegisterScenes(game.catalogue());
     game.StartScene("Track0" + std::to_string(track));
     auto* race = engine::FindObjectOfType<racing::RaceManager>();
