@@ -11,6 +11,7 @@
 #include "shell/menu_manager.h"
 #include "shell/race_settings.h"
 #include "shell/store_links.h"
+#include "shell/track_launch.h"
 
 using namespace engine;
 
@@ -55,16 +56,7 @@ void MenuManager::Play() {
   UpdateUI();
   const MenuTrack& t = menuTracks[trackIndex];
   PlayerPrefs::SetString(RaceSettings::kPlayerVehicle, menuVehicles[vehicleIndex].resourceName);
-  GameManager& gm = GameManager::Instance();
-  if (gm.Mode != GameManager::SelectedMode::FreeMode) {
-    PlayerPrefs::SetString(RaceSettings::kRaceType, RaceTypeName(t.raceType));
-    PlayerPrefs::SetString(RaceSettings::kAiDifficulty, AIDifficultyName(t.aiDifficulty));
-    PlayerPrefs::SetInt(RaceSettings::kOpponents, t.aiCount);
-    PlayerPrefs::SetInt(RaceSettings::kLaps, t.laps);
-    Debug::Log(std::to_string(PlayerPrefs::GetInt(RaceSettings::kLaps)) + "....Laps...");
-    gm.CurrentTrack = t.trackNo;
-  }
-  gm.CurrentLevel = trackIndex + 1;
+  ReadyTrackRace(t, trackIndex);
   StartCoroutine(LoadWithBar(t.sceneName, false));
 }
 

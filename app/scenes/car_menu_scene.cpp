@@ -27,7 +27,6 @@ namespace {
 
 struct TrackEntry {
   const char* name;
-  const char* length;
   int environment;  // 1..4
   RaceType raceType;
   AIDifficulty difficulty;
@@ -37,24 +36,27 @@ struct TrackEntry {
 };
 
 const char* const kEnvironmentNames[] = {"CITY", "DESERT", "SNOW", "COAST"};
+// Every track races one of the four circuits: its length is the circuit's (the centre line
+// of assets/tracks/track1..4.json).
+const char* const kCircuitLengths[] = {"2.1 KM", "2.8 KM", "2.8 KM", "1.9 KM"};
 
 const TrackEntry kTracks[kCarMenuTracks] = {
-    {"Downtown Loop", "2.1 KM", 1, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 0},
-    {"Dune Run", "3.4 KM", 2, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 500},
-    {"Frost Bite", "2.8 KM", 3, RaceType::TimeTrial, AIDifficulty::Easy, 1, 0, 750},
-    {"Harbour Sprint", "1.9 KM", 4, RaceType::SpeedTrap, AIDifficulty::Easy, 2, 3, 1000},
-    {"Neon Avenue", "2.6 KM", 1, RaceType::LapKnockout, AIDifficulty::Medium, 4, 4, 1250},
-    {"Canyon Pass", "4.0 KM", 2, RaceType::Checkpoints, AIDifficulty::Medium, 1, 3, 1500},
-    {"Glacier Ring", "3.1 KM", 3, RaceType::Circuit, AIDifficulty::Medium, 3, 4, 1750},
-    {"Cliffside", "3.7 KM", 4, RaceType::Elimination, AIDifficulty::Medium, 4, 4, 2000},
-    {"Night Market", "2.4 KM", 1, RaceType::Drift, AIDifficulty::Medium, 2, 3, 2500},
-    {"Oasis Circuit", "3.3 KM", 2, RaceType::Circuit, AIDifficulty::Hard, 3, 5, 3000},
-    {"Avalanche", "4.2 KM", 3, RaceType::Checkpoints, AIDifficulty::Hard, 1, 4, 3500},
-    {"Lighthouse Bay", "2.9 KM", 4, RaceType::LapKnockout, AIDifficulty::Hard, 5, 5, 4000},
-    {"Skyline", "3.6 KM", 1, RaceType::SpeedTrap, AIDifficulty::Hard, 2, 5, 4500},
-    {"Sandstorm", "4.5 KM", 2, RaceType::Elimination, AIDifficulty::Hard, 5, 5, 5000},
-    {"Polar Night", "3.9 KM", 3, RaceType::Drift, AIDifficulty::Hard, 3, 4, 6000},
-    {"Sunset Strip", "5.0 KM", 4, RaceType::Circuit, AIDifficulty::Hard, 4, 5, 7500},
+    {"Downtown Loop", 1, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 0},
+    {"Dune Run", 2, RaceType::Circuit, AIDifficulty::Easy, 2, 3, 500},
+    {"Frost Bite", 3, RaceType::TimeTrial, AIDifficulty::Easy, 1, 0, 750},
+    {"Harbour Sprint", 4, RaceType::SpeedTrap, AIDifficulty::Easy, 2, 3, 1000},
+    {"Neon Avenue", 1, RaceType::LapKnockout, AIDifficulty::Medium, 4, 4, 1250},
+    {"Canyon Pass", 2, RaceType::Checkpoints, AIDifficulty::Medium, 1, 3, 1500},
+    {"Glacier Ring", 3, RaceType::Circuit, AIDifficulty::Medium, 3, 4, 1750},
+    {"Cliffside", 4, RaceType::Elimination, AIDifficulty::Medium, 4, 4, 2000},
+    {"Night Market", 1, RaceType::Drift, AIDifficulty::Medium, 2, 3, 2500},
+    {"Oasis Circuit", 2, RaceType::Circuit, AIDifficulty::Hard, 3, 5, 3000},
+    {"Avalanche", 3, RaceType::Checkpoints, AIDifficulty::Hard, 1, 4, 3500},
+    {"Lighthouse Bay", 4, RaceType::LapKnockout, AIDifficulty::Hard, 5, 5, 4000},
+    {"Skyline", 1, RaceType::SpeedTrap, AIDifficulty::Hard, 2, 5, 4500},
+    {"Sandstorm", 2, RaceType::Elimination, AIDifficulty::Hard, 5, 5, 5000},
+    {"Polar Night", 3, RaceType::Drift, AIDifficulty::Hard, 3, 4, 6000},
+    {"Sunset Strip", 4, RaceType::Circuit, AIDifficulty::Hard, 4, 5, 7500},
 };
 
 constexpr int kPaintPrice = 300;
@@ -151,21 +153,10 @@ void BuildStage(MenuManager& menu) {
     v.vehicle = Ref<GameObject>(model);
     menu.menuVehicles.push_back(std::move(v));
   }
-  int i = 0;
-  for (const TrackEntry& track : kTracks) {
-    MenuTrack t;
-    t.name = track.name;
-    t.trackLength = track.length;
-    t.trackNo = track.environment;
-    t.sceneName = TrackSceneName(i++);
-    t.image = PictureSprite("track-" + t.sceneName, TrackPicture(track.environment),
-                            kTrackPictureWidth, kTrackPictureHeight);
-    t.raceType = track.raceType;
-    t.aiDifficulty = track.difficulty;
-    t.laps = track.laps;
-    t.aiCount = track.aiCount;
-    t.price = track.price;
-    t.unlocked = track.price == 0;
+  for (int i = 0; i < kCarMenuTracks; ++i) {
+    MenuTrack t = MenuTrackOf(i);
+    t.image = PictureSprite("track-" + t.sceneName, TrackPicture(t.trackNo), kTrackPictureWidth,
+                            kTrackPictureHeight);
     menu.menuTracks.push_back(std::move(t));
   }
 }
@@ -563,6 +554,22 @@ std::string TrackSceneName(int index) {
   char scene[24];
   std::snprintf(scene, sizeof scene, "Track%02d", index + 1);
   return scene;
+}
+
+MenuTrack MenuTrackOf(int index) {
+  const TrackEntry& track = kTracks[std::clamp(index, 0, kCarMenuTracks - 1)];
+  MenuTrack t;
+  t.name = track.name;
+  t.trackLength = kCircuitLengths[track.environment - 1];
+  t.trackNo = track.environment;
+  t.sceneName = TrackSceneName(index);
+  t.raceType = track.raceType;
+  t.aiDifficulty = track.difficulty;
+  t.laps = track.laps;
+  t.aiCount = track.aiCount;
+  t.price = track.price;
+  t.unlocked = track.price == 0;
+  return t;
 }
 
 int TrackNumberOf(int index) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "shell/menu_records.h"
+
 namespace content {
 
 void BuildCarMenu();
@@ -13,6 +15,9 @@ inline constexpr int kCarMenuTracks = 16;
 
 // The scene that races menu track `index` (0 to kCarMenuTracks - 1): "Track01" and on.
 std::string TrackSceneName(int index);
+// Menu track `index` as the menu lists it, without its picture (an index out of range gives
+// the nearest track).
+MenuTrack MenuTrackOf(int index);
 // The circuit (track number 1 to 4) menu track `index` races on.
 int TrackNumberOf(int index);
 // The opponents' difficulty menu track `index` shows, as the stored "AiDifficulty" names it.

@@ -7,6 +7,7 @@
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/race_cars.h"
 #include "app/scenes/race_display_layout.h"
+#include "app/scenes/race_rewards.h"
 #include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
 #include "kits/racing/race_display.h"
@@ -49,8 +50,9 @@ MaterialRef SkyOf(int number) {
 }
 
 // `difficulty`: the opponents' when none is stored (a free race whose difficulty was never
-// chosen races the one its track card shows).
-void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
+// chosen races the one its track card shows). `trackIndex`: the car menu's track raced, -1
+// for "GamePlay".
+void BuildRace(int trackIndex, racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
   AddServicesObject();
 
   GameObject& cameraObject = GameObject::Create("Main Camera");
@@ -111,7 +113,7 @@ void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
     setup.skyboxes.push_back(SkyOf(n));
   }
 
-  BuildRaceDisplay(canvas, race);
+  AddRaceEnd(race, BuildRaceDisplay(canvas, race), trackIndex);
 }
 
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
@@ -141,12 +143,13 @@ int PlayerVehicleIndex() {
 
 void BuildRaceScene() {
   ChooseTrackWhenFirst(1, 1);
-  BuildRace();
+  BuildRace(-1);
 }
 
 void BuildTrackScene(int index) {
   ChooseTrackWhenFirst(TrackNumberOf(index), index + 1);
   BuildRace(
+      index,
       racing::ParseAiDifficulty(TrackDifficultyOf(index)).value_or(racing::AiDifficulty::Medium));
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "app/scenes/car_menu_scene.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "race/scenery_placement.h"
@@ -56,6 +58,12 @@ TEST_P(ShippedTrackTest, ClosesWithARacingLengthAndItsEnvironment) {
   // Where the loop ends, the road carries on into its start.
   auto end = layout.At(layout.length() - 0.01f), start = layout.At(0);
   EXPECT_LT(Vector3::Distance(end.position, start.position), TrackLayout::kClosureTolerance + 0.1f);
+  // The car menu gives every track on this circuit its length, to the tenth of a kilometre.
+  char length[16];
+  std::snprintf(length, sizeof length, "%.1f KM", layout.length() / 1000.0f);
+  for (int i = 0; i < content::kCarMenuTracks; ++i)
+    if (content::TrackNumberOf(i) == GetParam().number)
+      EXPECT_EQ(content::MenuTrackOf(i).trackLength, length) << content::MenuTrackOf(i).name;
 }
 
 TEST_P(ShippedTrackTest, RacingLineIsSmoothAndInsideTheRoad) {
@@ -72,7 +80,8 @@ TEST_P(ShippedTrackTest, RacingLineIsSmoothAndInsideTheRoad) {
     EXPECT_GE(gap, 4.0f) << "node " << i;
     EXPECT_LE(gap, 10.0f) << "node " << i;
     // No kinks: the line turns less between two nodes than the tightest curve does.
-    Vector3 a = line[(i + line.size() - 1) % line.size()], b = line[i], c = line[(i + 1) % line.size()];
+    Vector3 a = line[(i + line.size() - 1) % line.size()], b = line[i],
+            c = line[(i + 1) % line.size()];
     EXPECT_LT(Vector3::Angle(b - a, c - b), 30.0f) << "node " << i;
   }
 }
@@ -180,8 +189,9 @@ TEST_P(ShippedTrackTest, WheelRaysFindTheGroundAndTheBarriersStopCars) {
     }
   }
   // Straight through the start line and a speed trap: their triggers let rays pass.
-  for (float at : {layout.description().startLine + layout.length() / layout.description().checkpoints,
-                   layout.description().speedTraps.front()}) {
+  for (float at :
+       {layout.description().startLine + layout.length() / layout.description().checkpoints,
+        layout.description().speedTraps.front()}) {
     engine::RaycastHit hit;
     Vector3 above = layout.PointAt(at, 0) + Vector3{0, 10, 0};
     ASSERT_TRUE(engine::Physics::Raycast(above, Vector3::down(), hit, 20));
@@ -229,8 +239,8 @@ TEST_P(ShippedTrackTest, GridSlotsAreOnTheRoadBehindTheStartInSlotOrder) {
   EXPECT_GT(Vector3::Dot(pose.forward(), Vector3::down()), 0.999f);
   engine::Bounds b = layout.bounds();
   const float reach = std::tan(30 * engine::Mathf::Deg2Rad);
-  for (Vector3 corner : {b.min(), b.max(), Vector3{b.min().x, 0, b.max().z},
-                         Vector3{b.max().x, 0, b.min().z}}) {
+  for (Vector3 corner :
+       {b.min(), b.max(), Vector3{b.min().x, 0, b.max().z}, Vector3{b.max().x, 0, b.min().z}}) {
     Vector3 to = corner - pose.position();
     EXPECT_LE(std::fabs(to.x), -to.y * reach);
     EXPECT_LE(std::fabs(to.z), -to.y * reach);
