@@ -62,8 +62,9 @@ TEST_P(ShippedTrackTest, ClosesWithARacingLengthAndItsEnvironment) {
   char length[16];
   std::snprintf(length, sizeof length, "%.1f KM", layout.length() / 1000.0f);
   for (int i = 0; i < content::kCarMenuTracks; ++i)
-    if (content::TrackNumberOf(i) == GetParam().number)
+    if (content::TrackNumberOf(i) == GetParam().number) {
       EXPECT_EQ(content::MenuTrackOf(i).trackLength, length) << content::MenuTrackOf(i).name;
+    }
 }
 
 TEST_P(ShippedTrackTest, RacingLineIsSmoothAndInsideTheRoad) {
