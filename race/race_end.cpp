@@ -74,6 +74,9 @@ void RaceEnd::Awake() {
 
 void RaceEnd::Start() {
   OfferNext();
+  // Leaving the race, the car menu shows this track; a win that opens the next shows that.
+  GameManager& gm = GameManager::Instance();
+  if (!InTournament()) gm.TrackToShow = gm.CurrentLevel - 1;
 }
 
 bool RaceEnd::InTournament() const {
@@ -88,6 +91,11 @@ void RaceEnd::OfferNext() {
 void RaceEnd::EndRace(int rank) {
   if (InTournament()) return;
   if (rank == 1 && race) race->CalculateRaceRewards(1);
+  // The reward panel of a place that earns nothing says what a win would have.
+  racing::RaceDisplay* d = display.get();
+  if (rank != 1 && d && !raceRewards.empty() && raceRewards.front().currency >= 1)
+    Put(d->rewardVehicle,
+        "Finish first to win " + std::to_string(raceRewards.front().currency) + " coins");
   const GameManager& gm = GameManager::Instance();
   if (gm.Mode == GameManager::SelectedMode::FreeMode) {
     // A race type never chosen is the one the race ran: the default.
@@ -111,9 +119,11 @@ void RaceEnd::CalculateRaceRewards(int pos) {
     // Winning the highest unlocked level opens the next one; a level won before pays again
     // and opens nothing.
     SaveData* data = SaveData::Instance.get();
-    if (data && GameManager::Instance().CurrentLevel == data->Level) {
+    GameManager& gm = GameManager::Instance();
+    if (data && gm.CurrentLevel == data->Level) {
       ++data->Level;
       Kbr_SaveLoad::SaveProgress();
+      gm.TrackToShow = gm.CurrentLevel;
     }
   }
   if (!reward.vehicleUnlock.empty() && Unlock(reward.vehicleUnlock, true))

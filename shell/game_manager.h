@@ -42,6 +42,9 @@ class GameManager {
   bool SessionAd = false;
   SelectedMode Mode = SelectedMode::CareerMode;
   bool isPlayerInTournamentRace = false;
+  // The car menu's track a career or free race leaves the player on: the menu opens on its
+  // track list there (and clears it). -1: the menu opens on its first screen.
+  int TrackToShow = -1;
 
   // These find the career level controller on the object tagged "GameController" at each
   // call and do nothing more when there is none.

@@ -1,5 +1,7 @@
 #include "shell/menu_manager.h"
 
+#include <utility>
+
 #include "platform/input.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
@@ -92,6 +94,7 @@ void MenuManager::MergeLocks() {
 }
 
 void MenuManager::Start() {
+  ReturnFromRace();
   ShowCurrentVehicle(false);
   UpdateUI();
   AnalyticsBridge::Event("level_selection_started", "level_selection_started", "started");
@@ -101,6 +104,18 @@ void MenuManager::Update() {
   if (Input::GetKeyDown(KeyCode::Escape)) Back();
   RotateTurntable();
   AnimateStatBars();
+}
+
+// Back from a race the player lands on the mode's track list, not on the menu's first screen.
+void MenuManager::ReturnFromRace() {
+  GameManager& gm = GameManager::Instance();
+  const int track = std::exchange(gm.TrackToShow, -1);
+  if (gm.Mode != GameManager::SelectedMode::CareerMode &&
+      gm.Mode != GameManager::SelectedMode::FreeMode)
+    return;
+  if (track < 0 || track >= static_cast<int>(menuTracks.size())) return;
+  trackIndex = track;
+  state = State::TrackSelect;
 }
 
 void MenuManager::PlayButtonSound() {

@@ -187,6 +187,7 @@ class MenuManager : public engine::Behaviour {
 
  private:
   void LoadValues();
+  void ReturnFromRace();
   // The car the player last chose, when they own it; else the first car they own.
   int OwnedChoice() const;
   void RestoreChosenVehicle();

@@ -211,7 +211,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
     into->alignment = TextAnchor::MiddleRight;
   };
   rewardLine("RewardCurrency", "RACE REWARD", 130, d.rewardCurrency);
-  rewardLine("TimeReward", "BEST LAP BONUS", 85, d.TimeReward);
+  rewardLine("TimeReward", "NEW BEST LAP", 85, d.TimeReward);
   rewardLine("TotalReward", "TOTAL", 40, d.TotalReward);
   d.rewardVehicle = &ui::Label(rf, "RewardVehicle", "", {0, -10}, {700, 36}, 26, kGold);
   d.rewardTrack = &ui::Label(rf, "RewardTrack", "", {0, -50}, {700, 36}, 26, kGold);

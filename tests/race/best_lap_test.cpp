@@ -108,15 +108,13 @@ TEST_F(RaceSceneTest, TheCarMenuShowsTheBestLapARaceStored) {
     ASSERT_NE(go, nullptr) << name;
     go->GetComponent<Button>()->Press();
   };
-  press("VehicleSelect");
-  press("ChooseVehicle");
-  press("OnClickModeBtn(Career)");
   auto* menu = FindObjectOfType<MenuManager>();
   ASSERT_TRUE(menu && menu->careerTrack.bestTime);
-  EXPECT_EQ(menu->careerTrack.bestTime->text, stored);
-  // The next track has none.
-  press("NextArrow");
+  // Back from the win, the career's list shows the track it opened, which has none yet.
+  ASSERT_EQ(menu->state, MenuManager::State::TrackSelect);
   EXPECT_EQ(menu->careerTrack.bestTime->text, "--:--:--");
+  press("PreviousArrow");
+  EXPECT_EQ(menu->careerTrack.bestTime->text, stored);
 }
 
 }  // namespace

@@ -49,10 +49,12 @@ TEST_F(CareerPathTest, WinningTheFirstTrackOpensTheSecond) {
   ASSERT_TRUE(Shown("RaceRewardPanel"));
   Press("ExitRace");
   ToScene("CarMenu");
+  Frames(2);
 
+  // Back on the career's track list, at the track the win opened.
   EXPECT_TRUE(Menu().menuTracks[1].unlocked);
-  ToTrackScreen("Career");
-  Press("NextArrow");
+  EXPECT_EQ(Menu().state, MenuManager::State::TrackSelect);
+  EXPECT_TRUE(Shown("CareerModePanel"));
   EXPECT_EQ(TextOf("TrackName"), "Dune Run");
   EXPECT_TRUE(Shown("Play")) << "raced, not bought";
   EXPECT_FALSE(Menu().careerTrack.lockImage->activeInHierarchy());

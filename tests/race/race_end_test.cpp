@@ -207,6 +207,9 @@ TEST_F(RaceEndTest, TheFinishPaysTheWinnerAndReportsTheResult) {
     EXPECT_EQ(Display().rewardCurrency->text, c.shown[0]) << c.what;
     EXPECT_EQ(Display().TimeReward->text, c.shown[1]) << c.what;
     EXPECT_EQ(Display().TotalReward->text, c.shown[2]) << c.what;
+    if (c.rank != 1) {
+      EXPECT_TRUE(Display().rewardVehicle->text.starts_with("Finish first to win ")) << c.what;
+    }
     // A tournament's own panels take the race-complete panel's place.
     Seconds(3);
     EXPECT_EQ(Display().raceCompletePanel->activeSelf(), c.game.mode != Mode::TournamentMode)
