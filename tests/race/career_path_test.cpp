@@ -60,4 +60,27 @@ TEST_F(CareerPathTest, WinningTheFirstTrackOpensTheSecond) {
   EXPECT_FALSE(Menu().careerTrack.lockImage->activeInHierarchy());
 }
 
+// NEXT is the car menu's Play on the following track: offered only once that track is open,
+// and then raced with its own settings, level and circuit.
+TEST_F(CareerPathTest, NextRacesTheFollowingTrackOnlyWhenItIsOpen) {
+  for (int level : {1, 2}) {
+    RestartGame();
+    SaveRecord([level](SaveData& d) { d.Level = level; });
+    StartAt("Track01");
+    Frames(2);
+    ASSERT_NE(Race(), nullptr);
+    EXPECT_EQ(Race()->allowNext, level == 2) << level;
+    if (level == 1) continue;
+    Race()->NextRace();
+    ToScene("Track02");
+    const GameManager& gm = GameManager::Instance();
+    EXPECT_EQ(gm.CurrentLevel, 2);
+    EXPECT_EQ(gm.CurrentTrack, 2);
+    EXPECT_EQ(PlayerPrefs::GetString("RaceType"), "Circuit");
+    EXPECT_EQ(PlayerPrefs::GetString("AiDifficulty"), "Easy");
+    EXPECT_EQ(PlayerPrefs::GetInt("Laps"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Opponents"), 3);
+  }
+}
+
 }  // namespace
