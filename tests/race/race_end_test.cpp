@@ -80,16 +80,20 @@ class RaceEndTest : public RaceKitTest {
   }
 
   // A one-lap race of `type` with two opponents, the game's race end on it.
-  void RunRace(const Game& g, RaceType type = RaceType::Circuit, float targetLap = 0) {
+  // `rewards`, when given, replace the track's.
+  void RunRace(const Game& g, RaceType type = RaceType::Circuit, float targetLap = 0,
+               std::vector<RaceReward> rewards = {}) {
     Build(
         type, 2, 1,
-        [g, targetLap](RaceManager& r) {
+        [g, targetLap, rewards](RaceManager& r) {
           r.targetLapTime = targetLap;
           ads::AdService& ads = Engine::Current().GetService<ads::AdService>();
           ads.networkA().tuning.fillRate = 1;
           ads.networkB().tuning.fillRate = 1;
           content::AddServicesObject();
-          content::AddRaceEnd(r, *FindObjectOfType<racing::RaceDisplay>(), g.trackIndex);
+          RaceEnd& end =
+              content::AddRaceEnd(r, *FindObjectOfType<racing::RaceDisplay>(), g.trackIndex);
+          if (!rewards.empty()) end.raceRewards = rewards;
         },
         true);
   }
@@ -248,6 +252,21 @@ TEST_F(RaceEndTest, AnUnlockWonTwiceIsAnnouncedOnce) {
   EXPECT_EQ(CurrencyStore::Get(), before + 700) << "no new best this time";
   EXPECT_EQ(PlayerPrefs::GetInt("Viper", 0), 7) << "not stored again";
   EXPECT_EQ(Display().rewardVehicle->text, "") << "not announced again";
+}
+
+// A track won opens in the progress record as the car menu reads it, and is announced.
+TEST_F(RaceEndTest, AnUnlockedTrackOpensInTheProgressRecord) {
+  Game g;
+  NewGame(g);
+  RunRace(g, RaceType::Circuit, 0, {{300, "", "Canyon Pass"}});
+  RaceTo(30);
+  ASSERT_EQ(Race()->result().rank, 1);
+  EXPECT_EQ(CurrencyStore::Get(), 300);
+  EXPECT_EQ(PlayerPrefs::GetInt("Canyon Pass", 0), 1);
+  EXPECT_EQ(Display().rewardTrack->text, "You Unlocked : Canyon Pass");
+  auto saved = Json::parse(*Storage::ReadFile(Kbr_SaveLoad::GetSavePath()));
+  EXPECT_TRUE(saved["unlockedLevel"][5].get<bool>());
+  EXPECT_FALSE(saved["unlockedLevel"][4].get<bool>());
 }
 
 // A progress reset forgets the car but not the stored setting: winning it again opens it
