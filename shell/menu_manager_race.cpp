@@ -2,7 +2,6 @@
 // loads behind the loading bar.
 #include <algorithm>
 
-#include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
 #include "shell/analytics_bridge.h"
