@@ -1,0 +1,153 @@
+#include "app/scenes/missions_hud.h"
+
+#include <memory>
+#include <string>
+
+#include "app/scenes/loading_screen.h"
+#include "app/scenes/menu_widgets.h"
+#include "app/scenes/pictures.h"
+
+using namespace engine;
+using namespace content::widgets;
+
+namespace content {
+
+namespace {
+
+using Handler = void (Kbr_GameController::*)();
+
+std::function<void()> Call(Kbr_GameController& controller, Handler handler) {
+  Ref<Kbr_GameController> c(controller);
+  return [c, handler] {
+    if (c) ((*c).*handler)();
+  };
+}
+
+std::function<void()> Toggle(GameObject& panel, bool shown) {
+  Ref<GameObject> p(panel);
+  return [p, shown] {
+    if (p) p->SetActive(shown);
+  };
+}
+
+GameObject& Dialog(GameObject& canvas, const std::string& name, const std::string& title,
+                   Color titleColor, Vector2 size = {620, 420}) {
+  GameObject& overlay = FullPanel(canvas, name, palette::kDim);
+  GameObject& box = Panel(overlay, "Box", {0, 0}, size, palette::kPanel);
+  Text& t = Label(box, "Title", title, {0, size.y / 2 - 55}, {size.x - 40, 70}, 48);
+  t.bold = true;
+  t.color = titleColor;
+  overlay.SetActive(false);
+  return box;
+}
+
+// The retry and menu buttons every result dialog has, and NEXT where there is a next level.
+void ResultButtons(GameObject& box, Kbr_GameController& c, bool next) {
+  float y = -140;
+  if (next) {
+    MakeButton(box, "NextLevel", "NEXT LEVEL", {0, y + 75}, {300, 64},
+               Call(c, &Kbr_GameController::NextLevel), palette::kAccent, 28);
+  }
+  MakeButton(box, "RetryLevel", "RETRY", {-120, y}, {220, 64},
+             Call(c, &Kbr_GameController::RetryLevel), palette::kButton, 28);
+  MakeButton(box, "MainMenu", "MENU", {120, y}, {220, 64}, Call(c, &Kbr_GameController::MainMenu),
+             palette::kGrey, 28);
+}
+
+SpriteRef Icon(const std::string& name) {
+  auto s = std::make_shared<Sprite>();
+  s->name = name;
+  return s;
+}
+
+}  // namespace
+
+void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
+  Game_Dialogues& ui = c.Game_Elements;
+
+  GameObject& timer = Panel(canvas, "Timer", {0, 318}, {220, 64}, palette::kPanel);
+  Text& time = Label(timer, "TimerText", "00:00", {0, 0}, {200, 60}, 44);
+  time.bold = true;
+  ui.Timer = &timer;
+  ui.Timer_txt = &time;
+  GameObject& instruction = Panel(canvas, "Instruction", {0, 250}, {760, 56}, {0, 0, 0, 0.45f});
+  Text& text = Label(instruction, "InstructionText", "", {0, 0}, {740, 52}, 30);
+  text.color = palette::kGold;
+  text.bold = true;
+  ui.InstructionText = &text;
+  MakeButton(canvas, "PauseGame", "II", {590, 318}, {72, 64},
+             Call(c, &Kbr_GameController::PauseGame), palette::kGrey, 30);
+
+  // The pause menu, with the help screen and the leave dialog over it.
+  GameObject& pause = Dialog(canvas, "PauseMenu", "PAUSED", palette::kText, {520, 460});
+  MakeButton(pause, "ResumeGame", "RESUME", {0, 90}, {320, 64},
+             Call(c, &Kbr_GameController::ResumeGame), palette::kAccent, 28);
+  MakeButton(pause, "RetryLevel", "RETRY", {0, 15}, {320, 64},
+             Call(c, &Kbr_GameController::RetryLevel), palette::kButton, 28);
+  Button& help =
+      MakeButton(pause, "ShowHelp", "HELP", {0, -60}, {320, 64}, nullptr, palette::kButton, 28);
+  Button& leave =
+      MakeButton(pause, "AskExit", "LEAVE LEVEL", {0, -135}, {320, 64}, nullptr, palette::kBad, 28);
+  ui.PauseMenu = &pause.transform().parent()->gameObject();
+
+  GameObject& helpBox = Dialog(canvas, "HelpScreen", "HOW TO PLAY", palette::kText, {760, 470});
+  const char* lines[] = {"Drive to each finish point in turn: the yellow line says where.",
+                         "Up / W: throttle    Down / S: brake and reverse",
+                         "Left / Right or A / D: steer    Space: handbrake",
+                         "Beat the clock: the more time left, the more coins.", "Escape pauses."};
+  for (int i = 0; i < 5; ++i)
+    Label(helpBox, "Line" + std::to_string(i), lines[i], {0, 110.0f - 50 * i}, {720, 44}, 24);
+  GameObject& helpScreen = helpBox.transform().parent()->gameObject();
+  MakeButton(helpBox, "CloseHelp", "OK", {0, -180}, {200, 60}, Toggle(helpScreen, false),
+             palette::kAccent, 28);
+  help.onClick.AddListener(Toggle(helpScreen, true));
+  ui.HelpScreen = &helpScreen;
+
+  GameObject& exitBox = Dialog(canvas, "GameExit", "LEAVE THE LEVEL?", palette::kText, {620, 300});
+  Label(exitBox, "Note", "Your progress in this level is lost.", {0, 20}, {560, 44}, 24);
+  GameObject& exitDialog = exitBox.transform().parent()->gameObject();
+  MakeButton(exitBox, "MainMenu", "LEAVE", {-120, -80}, {220, 64},
+             Call(c, &Kbr_GameController::MainMenu), palette::kBad, 28);
+  MakeButton(exitBox, "CancelExit", "STAY", {120, -80}, {220, 64}, Toggle(exitDialog, false),
+             palette::kButton, 28);
+  leave.onClick.AddListener(Toggle(exitDialog, true));
+  ui.GameExit = &exitDialog;
+
+  GameObject& won = Dialog(canvas, "LevelComplete", "LEVEL COMPLETE", palette::kGood);
+  Image& trophy = MakeImage(won, "Trophy", {-200, 40}, {110, 110}, palette::kText);
+  trophy.sprite = PictureSprite("trophy-silver", "trophy_silver");
+  Text& reward = Label(won, "RewardText", "", {60, 40}, {360, 60}, 40);
+  reward.color = palette::kGold;
+  reward.bold = true;
+  ui.RewardTexts.push_back(&reward);
+  ResultButtons(won, c, true);
+  ui.LevelComplete = &won.transform().parent()->gameObject();
+
+  GameObject& final = Dialog(canvas, "FinalComplete", "ALL MISSIONS DONE!", palette::kGold);
+  Image& cup = MakeImage(final, "Trophy", {-200, 40}, {110, 110}, palette::kText);
+  cup.sprite = PictureSprite("trophy-gold", "trophy_gold");
+  Text& finalReward = Label(final, "FinalRewardText", "", {60, 40}, {360, 60}, 40);
+  finalReward.color = palette::kGold;
+  finalReward.bold = true;
+  ui.RewardTexts.push_back(&finalReward);
+  ResultButtons(final, c, false);
+  ui.FinalComplete = &final.transform().parent()->gameObject();
+
+  GameObject& lost = Dialog(canvas, "LevelFailed", "LEVEL FAILED", palette::kBad);
+  GameObject& reason = Child(lost, "Reason", {0, 30}, {560, 130});
+  Image& logo = MakeImage(reason, "GameOverLogo", {-200, 0}, {100, 100}, palette::kBad);
+  Text& why = Label(reason, "GameOverText", "", {60, 0}, {400, 60}, 34);
+  reason.SetActive(false);
+  ui.ReasonObject = &reason;
+  ui.GameOverLogo = &logo;
+  ui.GameOverText = &why;
+  ResultButtons(lost, c, false);
+  ui.LevelFailed = &lost.transform().parent()->gameObject();
+
+  c.States = {{Icon("time-up"), "TIME IS UP!"}, {Icon("wrecked"), "YOUR CAR IS WRECKED!"}};
+
+  LoadingScreenParts loading = BuildLoadingScreen(canvas);
+  ui.LoadingScreen = loading.screen;
+}
+
+}  // namespace content
