@@ -95,6 +95,7 @@ void Kbr_GameController::Start() {
   // for cannot be played.
   if (!LevelExists(currentLevel)) {
     outcome_ = Outcome::Refused;
+    Record();
     Debug::LogError("Level " + std::to_string(currentLevel) +
                     " does not exist ! Back to the level selection.");
     SceneManager::LoadScene(kLevelSelectionScene);

@@ -91,7 +91,7 @@ void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
   ui.PauseMenu = &pause.transform().parent()->gameObject();
 
   GameObject& helpBox = Dialog(canvas, "HelpScreen", "HOW TO PLAY", palette::kText, {760, 470});
-  const char* lines[] = {"Drive to each finish point in turn: the yellow line says where.",
+  const char* lines[] = {"Drive to each finish point in turn: the yellow text says where.",
                          "Up / W: throttle    Down / S: brake and reverse",
                          "Left / Right or A / D: steer    Space: handbrake",
                          "Beat the clock: the more time left, the more coins.", "Escape pauses."};
