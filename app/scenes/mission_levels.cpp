@@ -47,7 +47,7 @@ const std::vector<MissionLevel>& MissionLevels() {
       {"NIGHT SHIFT",
        1,
        1,
-       20,
+       45,
        {{"Reach the gas station", 250, "station"},
         {"Drive under the first arch", 550, "gate"},
         {"Drive under the second arch", 850, "gate"},
