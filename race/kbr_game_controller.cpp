@@ -411,6 +411,8 @@ void Kbr_GameController::ResumeGame() {
 }
 
 void Kbr_GameController::ShowLoadingScreen() {
+  // Leaving from the pause menu: the next scene hears what the player chose.
+  FollowAudioChoice();
   SetActive(Game_Elements.LoadingScreen, true);
 }
 
