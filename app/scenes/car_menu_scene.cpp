@@ -73,24 +73,7 @@ SpriteRef MakeSprite(const std::string& name) {
 }
 
 void BuildStage(MenuManager& menu) {
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.clearFlags = CameraClearFlags::SolidColor;
-  camera.backgroundColor = {0.1f, 0.12f, 0.18f, 1};
-  camera.fieldOfView = 50;
-  cameraObject.transform().SetPosition({0, 2.6f, -8.5f});
-  cameraObject.transform().LookAt({0, 0.9f, 0});
-
-  GameObject& sun = GameObject::Create("Sun");
-  sun.AddComponent<Light>().intensity = 1.1f;
-  sun.transform().SetEulerAngles({50, 30, 0});
-
-  GameObject& floor = GameObject::Create("Floor");
-  floor.transform().SetLocalScale({30, 1, 30});
-  auto& floorRenderer = floor.AddComponent<MeshRenderer>();
-  floorRenderer.mesh = PrimitiveType::Plane;
-  floorRenderer.material = MakeMaterial("floor", {0.16f, 0.17f, 0.2f, 1});
+  BuildShowroom({0, 2.6f, -8.5f}, {0, 0.9f, 0});
 
   GameObject& turntable = GameObject::Create("Turntable");
   turntable.transform().SetLocalScale({1, 1, 1});

@@ -4,6 +4,27 @@ using namespace engine;
 
 namespace content {
 
+void BuildShowroom(Vector3 eye, Vector3 lookAt) {
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.tag = "MainCamera";
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = {0.1f, 0.12f, 0.18f, 1};
+  camera.fieldOfView = 50;
+  cameraObject.transform().SetPosition(eye);
+  cameraObject.transform().LookAt(lookAt);
+
+  GameObject& sun = GameObject::Create("Sun");
+  sun.AddComponent<Light>().intensity = 1.1f;
+  sun.transform().SetEulerAngles({50, 30, 0});
+
+  GameObject& floor = GameObject::Create("Floor");
+  floor.transform().SetLocalScale({30, 1, 30});
+  auto& floorRenderer = floor.AddComponent<MeshRenderer>();
+  floorRenderer.mesh = PrimitiveType::Plane;
+  floorRenderer.material = MakeMaterial("floor", {0.16f, 0.17f, 0.2f, 1});
+}
+
 void Part(GameObject& parent, const std::string& name, PrimitiveType mesh, Vector3 pos,
           Vector3 scale, const MaterialRef& material, Vector3 euler) {
   GameObject& go = GameObject::Create(name);

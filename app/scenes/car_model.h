@@ -1,4 +1,5 @@
-// A car as the menus show it on a stage: body, cabin, glass and four wheels, drawn only.
+// A car as the menus show it on a stage: body, cabin, glass and four wheels, drawn only; and
+// the stage's camera, sun and floor.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 
 namespace content {
 
+// The menus' car stage: the camera at `eye` looking at `lookAt`, the sun and the floor.
+void BuildShowroom(engine::Vector3 eye, engine::Vector3 lookAt);
 // A drawn primitive under `parent`.
 void Part(engine::GameObject& parent, const std::string& name, engine::PrimitiveType mesh,
           engine::Vector3 pos, engine::Vector3 scale, const engine::MaterialRef& material,

@@ -54,6 +54,20 @@ void ResultButtons(GameObject& box, Kbr_GameController& c, bool next) {
              palette::kGrey, 28);
 }
 
+// A won level's dialog: its trophy, the coins paid, and its buttons. Returns the dialog.
+GameObject& WinDialog(GameObject& canvas, Kbr_GameController& c, const std::string& name,
+                      const std::string& title, Color color, const std::string& trophy, bool next) {
+  GameObject& box = Dialog(canvas, name, title, color);
+  Image& cup = MakeImage(box, "Trophy", {-200, 40}, {110, 110}, palette::kText);
+  cup.sprite = PictureSprite(trophy, trophy);
+  Text& reward = Label(box, "RewardText", "", {60, 40}, {360, 60}, 40);
+  reward.color = palette::kGold;
+  reward.bold = true;
+  c.Game_Elements.RewardTexts.push_back(&reward);
+  ResultButtons(box, c, next);
+  return box.transform().parent()->gameObject();
+}
+
 SpriteRef Icon(const std::string& name) {
   auto s = std::make_shared<Sprite>();
   s->name = name;
@@ -113,25 +127,10 @@ void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
   leave.onClick.AddListener(Toggle(exitDialog, true));
   ui.GameExit = &exitDialog;
 
-  GameObject& won = Dialog(canvas, "LevelComplete", "LEVEL COMPLETE", palette::kGood);
-  Image& trophy = MakeImage(won, "Trophy", {-200, 40}, {110, 110}, palette::kText);
-  trophy.sprite = PictureSprite("trophy-silver", "trophy_silver");
-  Text& reward = Label(won, "RewardText", "", {60, 40}, {360, 60}, 40);
-  reward.color = palette::kGold;
-  reward.bold = true;
-  ui.RewardTexts.push_back(&reward);
-  ResultButtons(won, c, true);
-  ui.LevelComplete = &won.transform().parent()->gameObject();
-
-  GameObject& final = Dialog(canvas, "FinalComplete", "ALL MISSIONS DONE!", palette::kGold);
-  Image& cup = MakeImage(final, "Trophy", {-200, 40}, {110, 110}, palette::kText);
-  cup.sprite = PictureSprite("trophy-gold", "trophy_gold");
-  Text& finalReward = Label(final, "FinalRewardText", "", {60, 40}, {360, 60}, 40);
-  finalReward.color = palette::kGold;
-  finalReward.bold = true;
-  ui.RewardTexts.push_back(&finalReward);
-  ResultButtons(final, c, false);
-  ui.FinalComplete = &final.transform().parent()->gameObject();
+  ui.LevelComplete = &WinDialog(canvas, c, "LevelComplete", "LEVEL COMPLETE", palette::kGood,
+                                "trophy_silver", true);
+  ui.FinalComplete = &WinDialog(canvas, c, "FinalComplete", "ALL MISSIONS DONE!", palette::kGold,
+                                "trophy_gold", false);
 
   GameObject& lost = Dialog(canvas, "LevelFailed", "LEVEL FAILED", palette::kBad);
   GameObject& reason = Child(lost, "Reason", {0, 30}, {560, 130});

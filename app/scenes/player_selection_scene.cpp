@@ -12,6 +12,7 @@
 #include "app/scenes/services_object.h"
 #include "platform/render.h"
 #include "race/kbr_player_selection.h"
+#include "shell/currency_store.h"
 #include "shell/kbr_save_load.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/save_data.h"
@@ -48,24 +49,7 @@ void ShareGarageOwnership() {
 }
 
 GameObject& BuildStage() {
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.clearFlags = CameraClearFlags::SolidColor;
-  camera.backgroundColor = {0.1f, 0.12f, 0.18f, 1};
-  camera.fieldOfView = 50;
-  cameraObject.transform().SetPosition({-1.2f, 2.4f, -8.5f});
-  cameraObject.transform().LookAt({-1.2f, 0.6f, 0});
-
-  GameObject& sun = GameObject::Create("Sun");
-  sun.AddComponent<Light>().intensity = 1.1f;
-  sun.transform().SetEulerAngles({50, 30, 0});
-
-  GameObject& floor = GameObject::Create("Floor");
-  floor.transform().SetLocalScale({30, 1, 30});
-  auto& floorRenderer = floor.AddComponent<MeshRenderer>();
-  floorRenderer.mesh = PrimitiveType::Plane;
-  floorRenderer.material = MakeMaterial("floor", {0.16f, 0.17f, 0.2f, 1});
+  BuildShowroom({-1.2f, 2.4f, -8.5f}, {-1.2f, 0.6f, 0});
 
   GameObject& stage = GameObject::Create("Stage");
   stage.transform().SetPosition({-2.4f, 0, 0});
@@ -118,7 +102,8 @@ void BuildPlayerSelection() {
   Label(canvas, "Title", "CHOOSE YOUR CAR", {0, 300}, {900, 70}, 48).bold = true;
   GameObject& coins = Panel(canvas, "Coins", {520, 300}, {210, 56}, palette::kPanel);
   CoinIcon(coins, {-75, 0}, 40);
-  Text& coinText = Label(coins, "CoinText", "0", {20, 0}, {150, 50}, 28);
+  Text& coinText =
+      Label(coins, "CoinText", std::to_string(CurrencyStore::Get()), {20, 0}, {150, 50}, 28);
   auto& assign = coins.AddComponent<AssignCoins>();
   assign.AllCoinTxt.push_back(&coinText);
   Ref<AssignCoins> a(assign);
