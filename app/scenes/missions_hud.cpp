@@ -68,12 +68,6 @@ GameObject& WinDialog(GameObject& canvas, Kbr_GameController& c, const std::stri
   return box.transform().parent()->gameObject();
 }
 
-SpriteRef Icon(const std::string& name) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  return s;
-}
-
 }  // namespace
 
 void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
@@ -104,13 +98,13 @@ void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
       MakeButton(pause, "AskExit", "LEAVE LEVEL", {0, -135}, {320, 64}, nullptr, palette::kBad, 28);
   ui.PauseMenu = &pause.transform().parent()->gameObject();
 
-  GameObject& helpBox = Dialog(canvas, "HelpScreen", "HOW TO PLAY", palette::kText, {760, 470});
-  const char* lines[] = {"Drive to each finish point in turn: the yellow text says where.",
+  GameObject& helpBox = Dialog(canvas, "HelpScreen", "HOW TO PLAY", palette::kText, {820, 470});
+  const char* lines[] = {"Reach the finish points in turn, as the yellow text says.",
                          "Up / W: throttle    Down / S: brake and reverse",
                          "Left / Right or A / D: steer    Space: handbrake",
                          "Beat the clock: the more time left, the more coins.", "Escape pauses."};
   for (int i = 0; i < 5; ++i)
-    Label(helpBox, "Line" + std::to_string(i), lines[i], {0, 110.0f - 50 * i}, {720, 44}, 24);
+    Label(helpBox, "Line" + std::to_string(i), lines[i], {0, 110.0f - 50 * i}, {780, 44}, 24);
   GameObject& helpScreen = helpBox.transform().parent()->gameObject();
   MakeButton(helpBox, "CloseHelp", "OK", {0, -180}, {200, 60}, Toggle(helpScreen, false),
              palette::kAccent, 28);
@@ -134,7 +128,7 @@ void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
 
   GameObject& lost = Dialog(canvas, "LevelFailed", "LEVEL FAILED", palette::kBad);
   GameObject& reason = Child(lost, "Reason", {0, 30}, {560, 130});
-  Image& logo = MakeImage(reason, "GameOverLogo", {-200, 0}, {100, 100}, palette::kBad);
+  Image& logo = MakeImage(reason, "GameOverLogo", {-200, 0}, {100, 100}, palette::kText);
   Text& why = Label(reason, "GameOverText", "", {60, 0}, {400, 60}, 34);
   reason.SetActive(false);
   ui.ReasonObject = &reason;
@@ -143,7 +137,8 @@ void BuildMissionHud(GameObject& canvas, Kbr_GameController& c) {
   ResultButtons(lost, c, false);
   ui.LevelFailed = &lost.transform().parent()->gameObject();
 
-  c.States = {{Icon("time-up"), "TIME IS UP!"}, {Icon("wrecked"), "YOUR CAR IS WRECKED!"}};
+  c.States = {{PictureSprite("time-up", "icon_time_up", kIconPictureSize), "TIME IS UP!"},
+              {PictureSprite("wrecked", "icon_wrecked", kIconPictureSize), "YOUR CAR IS WRECKED!"}};
 
   LoadingScreenParts loading = BuildLoadingScreen(canvas);
   ui.LoadingScreen = loading.screen;
