@@ -397,6 +397,8 @@ void Kbr_GameController::Update() {
 }
 
 void Kbr_GameController::PauseGame() {
+  // Under a result dialog time already stands still, and resuming would start it again.
+  if (outcome_ != Outcome::Playing) return;
   SetActive(Game_Elements.PauseMenu, true);
   Time::SetTimeScale(0);
   AudioListener::SetPause(true);

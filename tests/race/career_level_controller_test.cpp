@@ -64,6 +64,8 @@ TEST_F(CareerLevelTest, TheCountdownShowsMinutesAndSecondsAndTurnsRedInItsLastFi
   Seconds(2);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(SaveData::Instance->Level, 1);
+  Controller().PauseGame();  // the pause button under the dialog
+  EXPECT_FALSE(Shown(Ui().PauseMenu));
 }
 
 TEST_F(CareerLevelTest, ObjectivesComeOneFinishPointAtATimeAndTheLastWins) {
