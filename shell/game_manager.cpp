@@ -36,6 +36,8 @@ std::string SceneName(Scenes scene) {
       return "PlayerSelection";
     case Scenes::GamePlay:
       return "GamePlay";
+    case Scenes::Missions:
+      return "Missions";
   }
   return std::to_string(static_cast<int>(scene));
 }

@@ -8,13 +8,15 @@ namespace engine {
 class Behaviour;
 }
 
-// The career template's scenes; a value's name is the name of the scene it loads.
+// The career template's scenes; a value's name is the name of the scene it loads. The
+// template's level scene is "Missions": "GamePlay" is the race scene.
 enum class Scenes {
   SplashScreen = 0,
   MainMenu = 1,
   LevelSelection = 2,
   PlayerSelection = 3,
-  GamePlay = 4
+  GamePlay = 4,
+  Missions = 5
 };
 
 // "SplashScreen" for Scenes::SplashScreen, and so on.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scenes/avatars.h"
+#include "app/scenes/car_model.h"
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
@@ -73,62 +74,8 @@ SpriteRef MakeSprite(const std::string& name) {
   return s;
 }
 
-void Part(GameObject& parent, const std::string& name, PrimitiveType mesh, Vector3 pos,
-          Vector3 scale, const MaterialRef& material, Vector3 euler = Vector3::zero()) {
-  GameObject& go = GameObject::Create(name);
-  go.transform().SetParent(&parent.transform(), false);
-  go.transform().SetLocalPosition(pos);
-  go.transform().SetLocalScale(scale);
-  go.transform().SetLocalEulerAngles(euler);
-  auto& r = go.AddComponent<MeshRenderer>();
-  r.mesh = mesh;
-  r.material = material;
-}
-
-// A car on the turntable: body, cabin, glass and four wheels.
-GameObject& CarModel(GameObject& turntable, const GarageCar& look, MaterialRef body,
-                     MaterialRef rims) {
-  GameObject& car = GameObject::Create(std::string("Car_") + look.name);
-  car.transform().SetParent(&turntable.transform(), false);
-  car.transform().SetLocalPosition({0, 0.2f, 0});
-  Vector3 s = look.size;
-  float wheelY = 0.36f;
-  Part(car, "Body", PrimitiveType::Box, {0, wheelY + s.y / 2, 0}, s, body);
-  Part(car, "Cabin", PrimitiveType::Box, {0, wheelY + s.y + 0.22f, -0.15f * s.z},
-       {s.x * 0.85f, 0.45f, s.z * 0.45f}, body);
-  Part(car, "Glass", PrimitiveType::Box, {0, wheelY + s.y + 0.24f, 0.08f * s.z},
-       {s.x * 0.8f, 0.36f, 0.05f}, MakeMaterial("glass", {0.15f, 0.2f, 0.3f, 1}));
-  auto tyre = MakeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
-  for (int i = 0; i < 4; ++i) {
-    float x = (i % 2 ? 1 : -1) * (s.x / 2);
-    float z = (i < 2 ? 1 : -1) * (s.z * 0.32f);
-    std::string n = "Wheel" + std::to_string(i);
-    Part(car, n, PrimitiveType::Cylinder, {x, wheelY, z}, {0.72f, 0.3f, 0.72f}, tyre, {0, 0, 90});
-    Part(car, n + "Rim", PrimitiveType::Cylinder, {x * 1.04f, wheelY, z}, {0.42f, 0.3f, 0.42f},
-         rims, {0, 0, 90});
-  }
-  return car;
-}
-
 void BuildStage(MenuManager& menu) {
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.clearFlags = CameraClearFlags::SolidColor;
-  camera.backgroundColor = {0.1f, 0.12f, 0.18f, 1};
-  camera.fieldOfView = 50;
-  cameraObject.transform().SetPosition({0, 2.6f, -8.5f});
-  cameraObject.transform().LookAt({0, 0.9f, 0});
-
-  GameObject& sun = GameObject::Create("Sun");
-  sun.AddComponent<Light>().intensity = 1.1f;
-  sun.transform().SetEulerAngles({50, 30, 0});
-
-  GameObject& floor = GameObject::Create("Floor");
-  floor.transform().SetLocalScale({30, 1, 30});
-  auto& floorRenderer = floor.AddComponent<MeshRenderer>();
-  floorRenderer.mesh = PrimitiveType::Plane;
-  floorRenderer.material = MakeMaterial("floor", {0.16f, 0.17f, 0.2f, 1});
+  BuildShowroom({0, 2.6f, -8.5f}, {0, 0.9f, 0});
 
   GameObject& turntable = GameObject::Create("Turntable");
   turntable.transform().SetLocalScale({1, 1, 1});

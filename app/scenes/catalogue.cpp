@@ -3,23 +3,28 @@
 #include "app/scenes/car_menu_scene.h"
 #include "app/scenes/consent_scene.h"
 #include "app/scenes/endless_scene.h"
+#include "app/scenes/level_selection_scene.h"
 #include "app/scenes/main_menu_scene.h"
+#include "app/scenes/missions_scene.h"
+#include "app/scenes/player_selection_scene.h"
 #include "app/scenes/race_scene.h"
 #include "app/scenes/splash_screen_scene.h"
 
 namespace content {
 
 // Build order. The game loads scenes by name; loading by index follows the Scenes
-// enumeration where its scenes exist (SplashScreen 0, MainMenu 1, GamePlay 4). LevelSelection
-// and PlayerSelection (2 and 3) belong to the career template, not built yet: until they are,
-// Consent and CarMenu hold those places, and move on when the two take them. Endless and the
-// car menu's track scenes come after.
+// enumeration (SplashScreen 0, MainMenu 1, LevelSelection 2, PlayerSelection 3, GamePlay 4,
+// Missions 5). The consent screen, the car menu, Endless and the car menu's track scenes come
+// after.
 void RegisterScenes(engine::SceneCatalogue& catalogue) {
   catalogue.Add("SplashScreen", BuildSplashScreen);
   catalogue.Add("MainMenu", BuildMainMenu);
+  catalogue.Add("LevelSelection", BuildLevelSelection);
+  catalogue.Add("PlayerSelection", BuildPlayerSelection);
+  catalogue.Add("GamePlay", BuildRaceScene);
+  catalogue.Add("Missions", BuildMissionsScene);
   catalogue.Add("Consent", BuildConsent);
   catalogue.Add("CarMenu", BuildCarMenu);
-  catalogue.Add("GamePlay", BuildRaceScene);
   catalogue.Add("Endless", BuildEndlessScene);
   // Each track of the car menu is the race scene under the track's own name, so that best
   // times (kept by scene name) stay per track.

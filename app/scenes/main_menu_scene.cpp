@@ -10,6 +10,7 @@
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
+#include "platform/scene_manager.h"
 #include "platform/time.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
@@ -484,6 +485,13 @@ void BuildMainMenu() {
         if (m) m->PlayBtn();
       },
       palette::kAccent, 56);
+  // The missions: the level selection, then the car selection, then the level.
+  MakeButton(
+      canvas, "MissionsBtn", "MISSIONS", {420, 40}, {260, 90},
+      [m] {
+        if (m) SceneManager::LoadScene(SceneName(m->NextScene));
+      },
+      palette::kGood, 34);
 
   Button& openStore = BuildTopBar(canvas, menu);
   // Later siblings draw on top: the panels come after the menu's buttons.

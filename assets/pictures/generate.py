@@ -8,7 +8,8 @@ only those pictures (the track thumbnails take a while).
 Written: avatar_<i>.png (the player's avatars), ai_avatar_<i>.png (the AI racers),
 trophy_bronze/silver/gold.png (128x128) and coin.png (64x64), all with transparent corners;
 track_city/desert/snow/coast.png (440x130, the car menu's track thumbnails, one per
-environment); icon_nitro/shield/turbo.png (64x64, the store's items); audio_selected.png
+environment); icon_nitro/shield/turbo.png (64x64, the store's items);
+icon_time_up/wrecked.png (64x64, the missions' game-over reasons); audio_selected.png
 and audio_unselected.png (160x64, the settings' ON/OFF plates).
 """
 import math
@@ -561,7 +562,37 @@ def turbo():
     ]
 
 
-ICONS = {"icon_nitro": nitro, "icon_shield": shield, "icon_turbo": turbo}
+def time_up():
+    """A stopwatch run out: a red face in a steel case, its hand at twelve."""
+    red = (0.85, 0.2, 0.18)
+    steel = across((0.92, 0.93, 0.96), (0.55, 0.58, 0.64), 6, 58)
+    return [
+        (rounded(26, 2, 38, 9, 2), steel),  # crown
+        (rect(29, 8, 35, 13), steel),
+        (circle(32, 37, 25), steel),
+        (circle(32, 37, 20), across(tint(red, 0.2), shade(red, 0.3), 12, 52)),
+        (rect(30.5, 20, 33.5, 38), (0.97, 0.97, 0.97)),  # the hand at twelve
+        (circle(32, 37, 3.5), (0.97, 0.97, 0.97)),
+    ]
+
+
+def wrecked():
+    """A red car on its roof, wheels up."""
+    red = (0.85, 0.2, 0.18)
+    tyre = (0.12, 0.12, 0.14)
+    return [
+        (rounded(6, 24, 58, 40, 5), across(tint(red, 0.2), shade(red, 0.3), 6, 58)),  # body
+        (polygon([(18, 40), (46, 40), (41, 52), (23, 52)]), shade(red, 0.25)),  # cabin below
+        (polygon([(21, 41), (43, 41), (39.5, 49), (24.5, 49)]), (0.55, 0.68, 0.85)),  # glass
+        (circle(17, 20, 7), tyre),
+        (circle(47, 20, 7), tyre),
+        (circle(17, 20, 3), (0.7, 0.72, 0.76)),
+        (circle(47, 20, 3), (0.7, 0.72, 0.76)),
+    ]
+
+
+ICONS = {"icon_nitro": nitro, "icon_shield": shield, "icon_turbo": turbo,
+         "icon_time_up": time_up, "icon_wrecked": wrecked}
 
 # The settings' audio ON/OFF buttons: the chosen one lit, with a tick; the other dim.
 AUDIO_W, AUDIO_H = 160, 64

@@ -10,6 +10,7 @@
 #include "app/scenes/avatars.h"
 #include "app/scenes/catalogue.h"
 #include "frontend/assets.h"
+#include "race/kbr_game_controller.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/menu_manager.h"
@@ -103,6 +104,13 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
       EXPECT_TRUE(trackPictures.insert(t.image->texture).second) << t.name;
     }
   }
+
+  GameManager::Instance().CurrentLevel = 1;
+  Start("Missions");
+  AddShown(all, coins);  // the win dialogs' trophies
+  auto* level = FindObjectOfType<Kbr_GameController>(true);
+  ASSERT_NE(level, nullptr);
+  for (const GameOver& reason : level->States) named.push_back(reason.Icon);
 
   EXPECT_EQ(coins.size(), 3u) << "the two top bars and the store";
   named.insert(named.end(), coins.begin(), coins.end());

@@ -66,10 +66,11 @@ TEST_F(RaceSceneTest, OpensTheGameOnItsOwn) {
   EXPECT_TRUE(Controller().canControl);
 }
 
-TEST(RaceSceneCatalogueTest, GamePlayHasTheIndexTheScenesEnumerationGivesIt) {
+TEST(RaceSceneCatalogueTest, EveryScenesValueHasItsIndexInTheCatalogue) {
   SceneCatalogue catalogue;
   content::RegisterScenes(catalogue);
-  for (Scenes s : {Scenes::SplashScreen, Scenes::MainMenu, Scenes::GamePlay})
+  for (Scenes s : {Scenes::SplashScreen, Scenes::MainMenu, Scenes::LevelSelection,
+                   Scenes::PlayerSelection, Scenes::GamePlay, Scenes::Missions})
     EXPECT_EQ(catalogue.IndexOf(SceneName(s)), static_cast<int>(s)) << SceneName(s);
 }
 

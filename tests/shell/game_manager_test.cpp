@@ -124,6 +124,8 @@ TEST(ScenesEnum, NamesAreTheSceneNames) {
   EXPECT_EQ(SceneName(Scenes::PlayerSelection), "PlayerSelection");
   EXPECT_EQ(SceneName(Scenes::GamePlay), "GamePlay");
   EXPECT_EQ(static_cast<int>(Scenes::GamePlay), 4);
+  EXPECT_EQ(SceneName(Scenes::Missions), "Missions");
+  EXPECT_EQ(static_cast<int>(Scenes::Missions), 5);
 }
 
 }  // namespace
