@@ -11,7 +11,6 @@
 #include "endless/player_control.h"
 #include "platform/scene_manager.h"
 #include "platform/settings.h"
-#include "platform/time.h"
 #include "shell/display_settings.h"
 #include "shell/game_manager.h"
 #include "shell/my_ads_manager.h"
@@ -34,7 +33,16 @@ float Peak(const std::vector<float>& s, size_t from, size_t n) {
 
 // The fundamental of a stretch by normalised autocorrelation: the shortest lag (30 to
 // 250 Hz) that correlates nearly as well (80 %) as the best one, so a period's multiples lose.
-double PitchHz(const std::vector<float>& s, size_t from, size_t n) {
+// Two low passes at 300 Hz first, so the chimes of coins taken on the way do not count.
+double PitchHz(const std::vector<float>& heard, size_t from, size_t n) {
+  const double k = 1 - std::exp(-2 * 3.14159265358979 * 300 / kRate);
+  std::vector<float> s(heard.begin() + static_cast<long>(from),
+                       heard.begin() + static_cast<long>(from + n));
+  for (int pass = 0; pass < 2; ++pass) {
+    double y = s[0];
+    for (float& x : s) x = static_cast<float>(y += k * (x - y));
+  }
+  from = 0;
   const int minLag = kRate / 250, maxLag = kRate / 30;
   const size_t span = n - static_cast<size_t>(maxLag);
   std::vector<double> r(static_cast<size_t>(maxLag) + 2, 0);
@@ -56,6 +64,17 @@ double PitchHz(const std::vector<float>& s, size_t from, size_t n) {
       return static_cast<double>(kRate) / lag;
   }
   return 0;
+}
+
+// The power of one frequency in a stretch (Goertzel), per sample.
+double PowerAt(const std::vector<float>& s, size_t from, size_t n, double hz) {
+  double w = 2 * std::cos(2 * 3.14159265358979 * hz / kRate), a = 0, b = 0;
+  for (size_t i = from; i < std::min(s.size(), from + n); ++i) {
+    double c = s[i] + w * a - b;
+    b = a;
+    a = c;
+  }
+  return (a * a + b * b - w * a * b) / static_cast<double>(n * n);
 }
 
 class DiskAudioTest : public WindowTest {
@@ -150,6 +169,48 @@ TEST_F(DiskAudioTest, TheEngineSoundsAndRisesInPitchWithSpeed) {
     EXPECT_GE(speedAndHz[i].second, speedAndHz[i - 1].second * 0.97)
         << speedAndHz[i].first << " km/h against " << speedAndHz[i - 1].first;
   EXPECT_GT(speedAndHz.back().second, speedAndHz.front().second * 1.5);
+}
+
+// A coin taken adds its chime: its two tones (1319 and 988 Hz, at the coin's pitch 1.2)
+// where none was a moment before.
+TEST_F(DiskAudioTest, ACoinPickupAddsItsClip) {
+  Restart();
+  PlayerPrefs::SetFloat(display_settings::kMusicVolumeKey, 0);
+  OpenGame("Endless");
+  for (int i = 0; i < 90; ++i) Step();
+  PlayerControl* car = Car();
+  ASSERT_TRUE(car);
+  // A coin not yet taken, put in the car's path.
+  Pickups* coin = nullptr;
+  for (Pickups* p : FindObjectsOfType<Pickups>())
+    if (p->pickupType == PickupType::Coin && !p->consumed && p->gameObject().activeInHierarchy() &&
+        p->transform().position().z > car->transform().position().z + 5 &&
+        (!coin || p->transform().position().z < coin->transform().position().z))
+      coin = p;
+  ASSERT_TRUE(coin);
+  // Every pickup out of the way a moment, so that nothing chimes but this coin, later.
+  for (Pickups* p : FindObjectsOfType<Pickups>())
+    p->transform().SetPosition(p->transform().position() + Vector3(500, 0, 0));
+  for (int i = 0; i < 20; ++i) Step();
+  ASSERT_FALSE(coin->consumed);
+  Vector3 at = car->transform().position() + Vector3(0, 0, 12);
+  coin->transform().SetPosition({at.x, coin->transform().position().y, at.z});
+  size_t before = Written(), takenAt = 0;
+  for (int i = 0; i < 60 && !takenAt; ++i) {
+    Step();
+    if (coin->consumed) takenAt = Written();
+  }
+  for (int i = 0; i < 20; ++i) Step();
+  std::vector<float> heard = Heard();
+  ASSERT_GT(takenAt, 0u) << "the car did not take the coin";
+  const size_t n = 4410;
+  ASSERT_GT(heard.size(), takenAt + n);
+  for (double hz : {1319 * 1.2, 988 * 1.2}) {
+    double quiet = PowerAt(heard, before - n, n, hz);
+    double chime = std::max(PowerAt(heard, takenAt, n, hz), PowerAt(heard, takenAt + n / 2, n, hz));
+    std::printf("%.0f Hz: %.3g before the coin, %.3g after\n", hz, quiet, chime);
+    EXPECT_GT(chime, 20 * quiet + 1e-6) << hz << " Hz";
+  }
 }
 
 // The main menu's audio switch off, then a run: the engine, the music, everything silent,
