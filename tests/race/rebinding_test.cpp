@@ -1,10 +1,17 @@
 // Controls the player rebinds: the new key or controller button drives the car, the old one
 // no longer does, and the choice is there again after the game starts anew.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "kits/vehicle/car_controller.h"
 #include "platform/input_bindings.h"
+#include "platform/json.h"
 #include "platform/settings.h"
+#include "platform/storage.h"
 #include "race/vehicle_fixture.h"
 #include "shell/display_settings.h"
 #include "shell/input_binding_settings.h"
@@ -86,3 +93,39 @@ TEST_F(Rebinding, StoredNamesThatAreNoKeyAreLeftOut) {
 }
 
 }  // namespace
+
+// As a player does it: the settings page in the main menu takes the key, the game quits,
+// and in the next game's race that key drives the car and the old one does not.
+TEST(RebindingGame, AKeyChosenInTheSettingsDrivesTheRaceOfTheNextGame) {
+  testing_support::TempDir dir;
+  auto run = [&](const std::string& scene, const std::string& script, double seconds) {
+    std::filesystem::path scriptFile = dir.path() / "script.txt";
+    std::ofstream(scriptFile) << script;
+    std::filesystem::path summary = dir.path() / "summary.json";
+    std::string cmd = std::string(RACER_BINARY) + " --headless --scene " + scene + " --seconds " +
+                      std::to_string(seconds) + " --data-dir " + (dir.path() / "D").string() +
+                      " --input " + scriptFile.string() + " --summary " + summary.string() + " > " +
+                      (dir.path() / "out.txt").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0)
+        << Storage::ReadFile((dir.path() / "out.txt").string()).value_or("");
+    return Json::parse(Storage::ReadFile(summary.string()).value_or("{}"));
+  };
+  run("MainMenu",
+      "0 scene MainMenu\n"
+      "0.5 click CloseOffer\n"
+      "+0.2 click OpenSettings\n"
+      "+0.2 click OpenPlayerSettings\n"
+      "+0.2 click RebindKey(Throttle)\n"
+      "+0.2 down T\n"
+      "+0.1 up T\n",
+      2);
+  Json settings =
+      Json::parse(Storage::ReadFile((dir.path() / "D" / "settings.json").string()).value_or("{}"));
+  EXPECT_EQ(settings.value("KeyBinding_Throttle", ""), "T");
+
+  Json withT = run("GamePlay", "0 scene GamePlay\n0.5 down T\n", 10);
+  Json withUp = run("GamePlay", "0 scene GamePlay\n0.5 down UpArrow\n", 10);
+  EXPECT_GT(withT["race"]["distance"].get<double>(), 30) << withT["race"].dump();
+  EXPECT_LT(withUp["race"]["distance"].get<double>(), 1) << withUp["race"].dump();
+}
