@@ -153,9 +153,17 @@ bool GetActionUp(InputAction a) {
 }
 
 float GetActionValue(InputAction a) {
-  if (GetAction(a)) return 1;
-  const std::string& pad = InputBindings::Get(a).padButton;
-  return IsTrigger(pad) ? std::clamp(GetAxis(pad), 0.0f, 1.0f) : 0.0f;
+  const ActionBinding& b = InputBindings::Get(a);
+  for (KeyCode k : b.keys)
+    if (GetKey(k)) return 1;
+  if (b.padButton.empty()) return 0;
+  bool held = GetButton(PadVirtualButton(b.padButton));
+  // A trigger reads its travel; pressed with no travel (by a script) it counts as full.
+  if (IsTrigger(b.padButton)) {
+    float travel = std::clamp(GetAxis(b.padButton), 0.0f, 1.0f);
+    if (travel > 0) return travel;
+  }
+  return held ? 1.0f : 0.0f;
 }
 
 }  // namespace Input

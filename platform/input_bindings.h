@@ -50,7 +50,7 @@ namespace Input {
 bool GetAction(InputAction action);
 bool GetActionDown(InputAction action);
 bool GetActionUp(InputAction action);
-// 0..1: 1 while held, and a bound trigger's own travel.
+// 0..1: 1 while a key or button is held; a bound trigger gives its own travel.
 float GetActionValue(InputAction action);
 }  // namespace Input
 
