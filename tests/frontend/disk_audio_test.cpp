@@ -44,7 +44,7 @@ double PitchHz(const std::vector<float>& heard, size_t from, size_t n) {
   }
   from = 0;
   const int minLag = kRate / 250, maxLag = kRate / 30;
-  const size_t span = n - static_cast<size_t>(maxLag);
+  const size_t span = n - static_cast<size_t>(maxLag) - 2;  // room for the last lag
   std::vector<double> r(static_cast<size_t>(maxLag) + 2, 0);
   for (int lag = minLag; lag <= maxLag + 1; ++lag) {
     double xy = 0, xx = 0, yy = 0;
