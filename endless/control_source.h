@@ -1,9 +1,9 @@
 // Which lane controls the input manager reads: a tap on the on-screen arrows turns to the
-// virtual buttons, an arrow key back to the keyboard, as on a phone with a keyboard attached.
+// virtual buttons, a steering key back to the keyboard, as on a phone with a keyboard attached.
 #pragma once
 
 #include "endless/input_manager.h"
-#include "platform/input.h"
+#include "platform/input_bindings.h"
 #include "platform/scene.h"
 
 class ControlSource : public engine::Behaviour {
@@ -15,11 +15,10 @@ class ControlSource : public engine::Behaviour {
   // Runs before the input manager's own update (the scene adds it first), so the press that
   // switches the source is the one that changes lane.
   void Update() override {
-    using engine::KeyCode;
     auto* input = InputManager::Instance();
     if (!input) return;
-    if (engine::Input::GetKeyDown(KeyCode::LeftArrow) ||
-        engine::Input::GetKeyDown(KeyCode::RightArrow))
+    if (engine::Input::GetActionDown(engine::InputAction::SteerLeft) ||
+        engine::Input::GetActionDown(engine::InputAction::SteerRight))
       input->keyboardControls = true;
     // A finger (or the mouse in the window) held on an on-screen arrow.
     else if (engine::Input::GetButtonDown("LEFT") || engine::Input::GetButtonDown("RIGHT"))

@@ -1,6 +1,6 @@
 #include "endless/input_manager.h"
 
-#include "platform/input.h"
+#include "platform/input_bindings.h"
 #include "platform/time.h"
 
 engine::Ref<InputManager> InputManager::instance_;
@@ -20,12 +20,13 @@ void InputManager::OnDestroy() {
 void InputManager::Update() {
   Edges l, r;
   if (keyboardControls) {
-    l = {engine::Input::GetKeyDown(engine::KeyCode::LeftArrow),
-         engine::Input::GetKeyUp(engine::KeyCode::LeftArrow),
-         engine::Input::GetKey(engine::KeyCode::LeftArrow)};
-    r = {engine::Input::GetKeyDown(engine::KeyCode::RightArrow),
-         engine::Input::GetKeyUp(engine::KeyCode::RightArrow),
-         engine::Input::GetKey(engine::KeyCode::RightArrow)};
+    using engine::InputAction;
+    l = {engine::Input::GetActionDown(InputAction::SteerLeft),
+         engine::Input::GetActionUp(InputAction::SteerLeft),
+         engine::Input::GetAction(InputAction::SteerLeft)};
+    r = {engine::Input::GetActionDown(InputAction::SteerRight),
+         engine::Input::GetActionUp(InputAction::SteerRight),
+         engine::Input::GetAction(InputAction::SteerRight)};
   } else {
     l = {engine::Input::GetButtonDown("LEFT"), engine::Input::GetButtonUp("LEFT"),
          engine::Input::GetButton("LEFT")};

@@ -2,6 +2,7 @@
 
 #include "endless/gameplay_controller.h"
 #include "platform/input.h"
+#include "platform/input_bindings.h"
 
 using namespace engine;
 
@@ -22,7 +23,8 @@ void PauseMenu::CancelExit() {
 }
 
 void PauseMenu::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  // Escape is the back key and always pauses; the pause binding adds its own.
+  if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetActionDown(InputAction::Pause)) return;
   GameplayController* run = GameplayController::Instance();
   if (!run) return;
   // A scene is already on its way in: the key has nothing left to do here.

@@ -58,6 +58,9 @@ void PlayerControl::Update() {
     return;
   }
   topSpeed = controller->IsBoosterActive() ? topSpeedDuringBoost : initialTopSpeed;
+  if (engineSfx && topSpeedDuringBoost > 0)
+    engineSfx->pitch =
+        Mathf::Lerp(idleEnginePitch, topEnginePitch, currentSpeed / topSpeedDuringBoost);
   InputManager* input = InputManager::Instance();
   LaneManager* lanes = LaneManager::Instance();
   if (input && lanes) {

@@ -35,6 +35,8 @@ class PlayerControl : public engine::Behaviour {
   engine::AudioClipRef skidSound;
   engine::Ref<engine::AudioSource> sfxPlayer;
   engine::Ref<engine::AudioSource> engineSfx;
+  // The engine's loop is pitched by speed: idle at a standstill, top at boost speed.
+  float idleEnginePitch = 0.7f, topEnginePitch = 1.8f;
   float avoidFrequentCollisionTime = -1;
   static constexpr float laneDelta = 0.5f;
   static constexpr float laneDelta2 = 0.1f;

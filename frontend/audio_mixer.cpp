@@ -126,11 +126,14 @@ void AudioMixer::Sync() {
     v.data = data;
     v.volume = p.volume * (from ? RollOff(*from) : 1);
     v.pitch = from ? from->pitch : 1;
+    v.group = from ? from->outputGroup : AudioGroup::Effects;
     started.push_back(v);
   }
 
   std::lock_guard lock(mutex_);
   master_ = AudioListener::volume();
+  for (AudioGroup g : {AudioGroup::Effects, AudioGroup::Music})
+    groupVolumes_[static_cast<int>(g)] = AudioListener::groupVolume(g);
   paused_ = AudioListener::pause();
   std::set<uint64_t> seen;
   for (AudioSource* s : live) {
@@ -150,6 +153,7 @@ void AudioMixer::Sync() {
     v.volume = s->mute ? 0 : s->volume * RollOff(*s);
     v.pitch = std::max(0.0f, s->pitch);
     v.loop = s->loop;
+    v.group = s->outputGroup;
   }
   // Stopped, paused, disabled and destroyed sources fall silent.
   for (auto it = sources_.begin(); it != sources_.end();)
@@ -173,6 +177,7 @@ void AudioMixer::MixInto(float* out, int frames) {
     if (v.finished || !v.data || v.data->empty()) return;
     const auto& d = *v.data;
     double n = static_cast<double>(d.size());
+    float gain = v.volume * master_ * groupVolumes_[static_cast<int>(v.group)];
     for (int i = 0; i < frames; ++i) {
       if (v.position >= n) {
         if (!v.loop) {
@@ -184,7 +189,7 @@ void AudioMixer::MixInto(float* out, int frames) {
       size_t a = static_cast<size_t>(v.position);
       size_t b = a + 1 < d.size() ? a + 1 : (v.loop ? 0 : a);
       float t = static_cast<float>(v.position - static_cast<double>(a));
-      float s = (d[a] + (d[b] - d[a]) * t) * v.volume * master_;
+      float s = (d[a] + (d[b] - d[a]) * t) * gain;
       out[2 * i] += s;
       out[2 * i + 1] += s;
       v.position += v.pitch;

@@ -46,11 +46,13 @@ class AudioMixer {
     float volume = 1, pitch = 1;
     bool loop = false;
     bool finished = false;
+    engine::AudioGroup group = engine::AudioGroup::Effects;
   };
   std::mutex mutex_;
   std::map<uint64_t, Voice> sources_;  // by source instance id
   std::vector<Voice> oneShots_;
   float master_ = 1;
+  float groupVolumes_[2] = {1, 1};  // by engine::AudioGroup
   bool paused_ = false;
   std::map<std::string, Samples> clips_;
   uint32_t device_ = 0;

@@ -42,8 +42,26 @@ bool Display::Open(const DisplayOptions& options) {
   }
   // The frame loop paces itself to the target frame rate; vsync would fight it.
   SDL_GL_SetSwapInterval(0);
+  windowedWidth_ = options.width;
+  windowedHeight_ = options.height;
   RefreshSize();
   return true;
+}
+
+void Display::SetWindowedSize(int w, int h) {
+  if (!window_ || w <= 0 || h <= 0 || (w == windowedWidth_ && h == windowedHeight_)) return;
+  windowedWidth_ = w;
+  windowedHeight_ = h;
+  // SDL keeps the windowed size of a full-screen window for when it comes back.
+  SDL_SetWindowSize(window_, w, h);
+  RefreshSize();
+}
+
+void Display::SetVSync(bool on) {
+  if (on == vSync_ || !window_) return;
+  // Kept as asked even where the driver has no vsync, so it is not retried every frame.
+  vSync_ = on;
+  SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 Display::~Display() {

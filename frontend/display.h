@@ -32,6 +32,10 @@ class Display {
 
   bool fullScreen() const { return fullScreen_; }
   void SetFullScreen(bool on);
+  // The size the window takes when not full screen (kept for when it leaves full screen).
+  void SetWindowedSize(int width, int height);
+  bool vSync() const { return vSync_; }
+  void SetVSync(bool on);
   void Swap();
   SDL_Window* window() const { return window_; }
 
@@ -40,6 +44,8 @@ class Display {
   void* context_ = nullptr;
   bool videoStarted_ = false;
   bool fullScreen_ = false;
+  bool vSync_ = false;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
   int width_ = 0, height_ = 0;
   std::string error_;
 };

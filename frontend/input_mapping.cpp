@@ -6,6 +6,7 @@
 
 #include "frontend/ads_overlay.h"
 #include "frontend/ui_renderer.h"
+#include "platform/input_bindings.h"
 #include "platform/utf8_text.h"
 
 namespace frontend {
@@ -67,6 +68,41 @@ std::optional<KeyCode> KeyFromControllerButton(int b) {
       return KeyCode::Escape;
     case SDL_CONTROLLER_BUTTON_X:
       return KeyCode::Space;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> PadButtonFromSdl(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return "A";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "B";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "X";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "Back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return "LeftStick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return "RightStick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "LeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "RightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "DPadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "DPadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "DPadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "DPadRight";
     default:
       return std::nullopt;
   }
@@ -222,14 +258,27 @@ void InputMapper::Handle(const SDL_Event& e, Engine& engine, int width, int heig
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (auto key = KeyFromControllerButton(e.cbutton.button))
-        ControllerKey(engine, *key, e.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (auto key = KeyFromControllerButton(e.cbutton.button)) ControllerKey(engine, *key, down);
+      if (auto pad = PadButtonFromSdl(e.cbutton.button))
+        in.QueueButton(PadVirtualButton(*pad), down);
       break;
+    }
     case SDL_CONTROLLERAXISMOTION:
       // The sticks and triggers as analogue axes too, for driving.
       if (auto axis = AxisName(e.caxis.axis))
         in.SetAxis(axis, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+          e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // A trigger is a button too, past half its travel (and until back under a third).
+        bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        bool& held = left ? leftTriggerHeld_ : rightTriggerHeld_;
+        bool now = e.caxis.value > 16000 || (held && e.caxis.value > 11000);
+        if (now != held)
+          in.QueueButton(PadVirtualButton(left ? "LeftTrigger" : "RightTrigger"), now);
+        held = now;
+      }
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         // The stick works like the D-pad, with a dead zone and some hysteresis.
         int v = e.caxis.value;

@@ -20,6 +20,9 @@ namespace frontend {
 std::optional<engine::KeyCode> KeyFromSdl(int sdlKeycode);
 // The engine key a controller button stands for (D-pad: arrows; A/Start: Return; B: Escape).
 std::optional<engine::KeyCode> KeyFromControllerButton(int sdlButton);
+// The binding name of a controller button ("A", "DPadLeft", …); its virtual button is
+// engine::PadVirtualButton of it.
+std::optional<std::string> PadButtonFromSdl(int sdlButton);
 
 class InputMapper {
  public:
@@ -59,6 +62,7 @@ class InputMapper {
   engine::Ref<engine::InputField> focused_;
   std::vector<_SDL_GameController*> controllers_;
   int stickDirection_ = 0;  // −1 left, 0, +1 right
+  bool leftTriggerHeld_ = false, rightTriggerHeld_ = false;
   int vibrationsSeen_ = 0;
   bool fullScreenToggled_ = false;
   bool controllersStarted_ = false;

@@ -104,6 +104,8 @@ bool GameWindow::BeginFrame(double& dt) {
     input_.ClearToggles();
   }
   display_.SetFullScreen(Screen::fullScreen());
+  display_.SetWindowedSize(Screen::windowedWidth(), Screen::windowedHeight());
+  display_.SetVSync(Screen::vSync());
   Screen::SetSize(display_.width(), display_.height());
   input_.UpdatePointer(engine_);
   return true;

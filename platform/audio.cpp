@@ -10,6 +10,7 @@ class AudioService : public Service {
  public:
   bool paused = false;
   float volume = 1.0f;
+  float groupVolumes[2] = {1.0f, 1.0f};
   std::vector<AudioPlay> plays;
   size_t taken = 0;
   void Record(const AudioSource& s, const AudioClip& clip, bool oneShot, float vol) {
@@ -24,7 +25,9 @@ class AudioService : public Service {
     }
   }
 };
-AudioService& Audio() { return Engine::Current().GetService<AudioService>(); }
+AudioService& Audio() {
+  return Engine::Current().GetService<AudioService>();
+}
 }  // namespace
 
 void AudioSource::Awake() {
@@ -52,17 +55,35 @@ void AudioSource::Update() {
   if (!playing_ || paused_ || Audio().paused || !clip) return;
   time_ += Time::unscaledDeltaTime() * pitch;
   if (time_ >= clip->length) {
-    if (loop) time_ = std::fmod(time_, std::max(clip->length, 0.001f));
-    else Stop();
+    if (loop)
+      time_ = std::fmod(time_, std::max(clip->length, 0.001f));
+    else
+      Stop();
   }
 }
 
 namespace AudioListener {
-bool pause() { return Audio().paused; }
-void SetPause(bool p) { Audio().paused = p; }
-float volume() { return Audio().volume; }
-void SetVolume(float v) { Audio().volume = std::clamp(v, 0.0f, 1.0f); }
-const std::vector<AudioPlay>& plays() { return Audio().plays; }
+bool pause() {
+  return Audio().paused;
+}
+void SetPause(bool p) {
+  Audio().paused = p;
+}
+float volume() {
+  return Audio().volume;
+}
+void SetVolume(float v) {
+  Audio().volume = std::clamp(v, 0.0f, 1.0f);
+}
+float groupVolume(AudioGroup g) {
+  return Audio().groupVolumes[static_cast<int>(g)];
+}
+void SetGroupVolume(AudioGroup g, float v) {
+  Audio().groupVolumes[static_cast<int>(g)] = std::clamp(v, 0.0f, 1.0f);
+}
+const std::vector<AudioPlay>& plays() {
+  return Audio().plays;
+}
 std::vector<AudioPlay> TakeNewPlays() {
   auto& a = Audio();
   std::vector<AudioPlay> out(a.plays.begin() + static_cast<long>(a.taken), a.plays.end());

@@ -12,7 +12,7 @@ namespace engine {
 
 struct AudioClip {
   std::string name;
-  std::string file;  // path under assets/, may be empty
+  std::string file;     // path under assets/, may be empty
   float length = 1.0f;  // seconds
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -20,9 +20,13 @@ inline AudioClipRef MakeClip(const std::string& name, const std::string& file, f
   return std::make_shared<AudioClip>(AudioClip{name, file, length});
 }
 
+// The mix a source belongs to: each has its own volume under the listener's.
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Behaviour {
  public:
   AudioClipRef clip;
+  AudioGroup outputGroup = AudioGroup::Effects;
   float volume = 1.0f;
   float pitch = 1.0f;
   bool loop = false;
@@ -64,6 +68,9 @@ bool pause();
 void SetPause(bool paused);
 float volume();
 void SetVolume(float volume);
+// A group's volume (0..1, 1 until set), applied on top of the listener's.
+float groupVolume(AudioGroup group);
+void SetGroupVolume(AudioGroup group, float volume);
 // The plays kept: the latest kKeptPlays at least, the oldest dropped past twice that.
 inline constexpr size_t kKeptPlays = 256;
 const std::vector<AudioPlay>& plays();

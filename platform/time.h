@@ -31,6 +31,13 @@ void SetSize(int width, int height);
 // Whether the window fills the screen; a settings screen may set it, the window follows.
 bool fullScreen();
 void SetFullScreen(bool on);
+// The window's size when it does not fill the screen (pixels, 1280×720 until set) and
+// whether frames wait for the display's refresh; the window follows both.
+int windowedWidth();
+int windowedHeight();
+void SetWindowedSize(int width, int height);
+bool vSync();
+void SetVSync(bool on);
 }  // namespace Screen
 
 }  // namespace engine

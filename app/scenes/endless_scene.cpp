@@ -299,6 +299,7 @@ void BuildEndlessScene() {
   music.loop = true;
   music.playOnAwake = true;
   music.volume = 0.5f;
+  music.outputGroup = AudioGroup::Music;
   GameObject& spawn = GameObject::Create("SpawnPoint");
   spawn.transform().SetPosition({LaneX(2), 0, 0});
   auto& controller = run.AddComponent<GameplayController>();

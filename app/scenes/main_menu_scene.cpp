@@ -7,11 +7,13 @@
 #include "app/scenes/avatars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
+#include "app/scenes/player_settings_page.h"
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "platform/render.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
+#include "shell/display_settings.h"
 #include "shell/kbr_main_menu.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/owned_items.h"
@@ -131,10 +133,10 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
       caption->GetComponent<Text>()->color = {0.08f, 0.09f, 0.12f, 1};
     menu.CarControlBtns.push_back(Ref<GameObject>(b.gameObject()));
   }
-  // The same switch as F11 in the window; a headless run only records it.
+  // Kept in the settings, unlike F11's switch for this run; a headless run only records it.
   MakeButton(
       box, "ToggleFullScreen", "FULL SCREEN", {170, -120}, {300, 64},
-      [] { Screen::SetFullScreen(!Screen::fullScreen()); }, palette::kGrey);
+      [] { display_settings::SetFullScreen(!Screen::fullScreen()); }, palette::kGrey);
   Ref<GameObject> confirm(BuildResetDialog(overlay, menu));
   MakeButton(
       box, "AskResetProgress", "RESET PROGRESS", {-170, -120}, {300, 64},
@@ -142,9 +144,16 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
         if (confirm) confirm->SetActive(true);
       },
       palette::kBad);
+  Ref<GameObject> more(BuildPlayerSettings(overlay));
+  MakeButton(
+      box, "OpenPlayerSettings", "SOUND, WINDOW, KEYS", {-170, -215}, {300, 64},
+      [more] {
+        if (more) more->SetActive(true);
+      },
+      palette::kButton, 22);
   Ref<GameObject> panel(overlay);
   MakeButton(
-      box, "CloseSettings", "CLOSE", {0, -215}, {240, 64},
+      box, "CloseSettings", "CLOSE", {170, -215}, {300, 64},
       [m, panel] {
         if (m) m->CloseSettings();
         if (panel) panel->SetActive(false);

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/input_bindings.h"
 #include "platform/log.h"
 #include "platform/run_summary.h"
 #include "platform/scene_manager.h"
@@ -76,7 +77,8 @@ int RaceManager::runningCount() const {
 }
 
 void RaceManager::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) PauseRace();
+  // Escape is the back key and always pauses; the pause binding adds its own.
+  if (Input::GetKeyDown(KeyCode::Escape) || Input::GetActionDown(InputAction::Pause)) PauseRace();
 }
 
 void RaceManager::FixedUpdate() {

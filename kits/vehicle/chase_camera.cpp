@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kits/vehicle/body_interpolation.h"
+#include "platform/input_bindings.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -43,6 +44,8 @@ void ChaseCamera::LateUpdate() {
   float back = Mathf::LerpUnclamped(distance, distanceAtSpeed, s);
   float up = Mathf::LerpUnclamped(height, heightAtSpeed, s);
   Vector3 behind{std::sin(yaw_ * Mathf::Deg2Rad), 0, std::cos(yaw_ * Mathf::Deg2Rad)};
+  // Looking back swaps ends at once: ahead of the car, facing what follows it.
+  if (Input::GetAction(InputAction::LookBack)) behind = behind * -1.0f;
   Vector3 at = pose.position - behind * back + Vector3::up() * up;
   transform().SetPosition(at);
   transform().LookAt(pose.position + Vector3::up() * lookHeight);

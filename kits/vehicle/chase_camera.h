@@ -1,6 +1,7 @@
 // The race camera: behind and above its target, swinging round behind it smoothly, further
 // back and wider in view the faster it goes. It follows the target's blended pose (see
 // BodyInterpolation), in LateUpdate, so the car sits still in the picture at any frame rate.
+// While the look-back control is held it sits as far ahead, facing back over the car.
 #pragma once
 
 #include "platform/scene.h"

@@ -5,6 +5,7 @@
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/vehicle_settings.h"
 #include "platform/input.h"
+#include "platform/input_bindings.h"
 #include "platform/time.h"
 #include "platform/ui_widgets.h"
 
@@ -13,12 +14,6 @@ namespace vehicle {
 using namespace engine;
 
 namespace {
-
-bool AnyKey(std::initializer_list<KeyCode> keys) {
-  for (KeyCode k : keys)
-    if (Input::GetKey(k)) return true;
-  return false;
-}
 
 bool PointerOnVirtualButton() {
   for (const char* name : {"GAS", "BRAKE", "HANDBRAKE", "LEFT", "RIGHT"})
@@ -84,19 +79,18 @@ void PlayerCarInput::Update() {
   if (!c) return;
   float touch = TouchSteer();
 
-  float keys = (AnyKey({KeyCode::RightArrow, KeyCode::D}) ? 1.0f : 0.0f) -
-               (AnyKey({KeyCode::LeftArrow, KeyCode::A}) ? 1.0f : 0.0f);
+  float keys = (Input::GetAction(InputAction::SteerRight) ? 1.0f : 0.0f) -
+               (Input::GetAction(InputAction::SteerLeft) ? 1.0f : 0.0f);
   float stick = Input::GetAxis("LeftStickX");
   // The stick also presses the arrow keys (for the menus): when it is out, it alone steers.
   float steer = std::fabs(stick) > stickDeadZone ? stick : keys != 0 ? keys : touch;
 
-  float throttle = std::max({AnyKey({KeyCode::UpArrow, KeyCode::W}) ? 1.0f : 0.0f,
-                             Input::GetButton("GAS") ? 1.0f : 0.0f,
-                             Mathf::Clamp01(Input::GetAxis("RightTrigger"))});
-  float brake = std::max({AnyKey({KeyCode::DownArrow, KeyCode::S}) ? 1.0f : 0.0f,
-                          Input::GetButton("BRAKE") ? 1.0f : 0.0f,
-                          Mathf::Clamp01(Input::GetAxis("LeftTrigger"))});
-  float handbrake = Input::GetKey(KeyCode::Space) || Input::GetButton("HANDBRAKE") ? 1.0f : 0.0f;
+  float throttle =
+      std::max(Input::GetActionValue(InputAction::Throttle), Input::GetButton("GAS") ? 1.0f : 0.0f);
+  float brake =
+      std::max(Input::GetActionValue(InputAction::Brake), Input::GetButton("BRAKE") ? 1.0f : 0.0f);
+  float handbrake =
+      Input::GetAction(InputAction::Handbrake) || Input::GetButton("HANDBRAKE") ? 1.0f : 0.0f;
   c->input = {throttle, brake, Mathf::Clamp(steer, -1.0f, 1.0f), handbrake};
 }
 

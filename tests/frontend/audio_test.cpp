@@ -75,6 +75,21 @@ TEST_F(MixerTest, SourcesAndListenerShapeTheMix) {
   EXPECT_EQ(Peak(), 0.0f);
 }
 
+// The music and the effects have volumes of their own, under the listener's.
+TEST_F(MixerTest, MusicAndEffectsVolumesApplyToTheirOwnSources) {
+  source_->Play();
+  float full = Peak();
+  AudioListener::SetGroupVolume(AudioGroup::Music, 0);
+  EXPECT_NEAR(Peak(), full, full * 0.1f);  // an effect: the music's volume leaves it
+  AudioListener::SetGroupVolume(AudioGroup::Effects, 0.5f);
+  EXPECT_NEAR(Peak(), full * 0.5f, full * 0.1f);
+  source_->outputGroup = AudioGroup::Music;
+  EXPECT_EQ(Peak(), 0.0f);
+  AudioListener::SetGroupVolume(AudioGroup::Music, 1);
+  AudioListener::SetVolume(0.5f);
+  EXPECT_NEAR(Peak(), full * 0.5f, full * 0.1f);
+}
+
 // A loop keeps sounding past its length; a clip that does not loop ends; pitch 2 uses the
 // clip up twice as fast.
 TEST_F(MixerTest, LoopAndPitch) {

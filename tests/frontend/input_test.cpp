@@ -2,6 +2,7 @@
 // states, the on-screen virtual buttons, keys, a controller, typing and full screen.
 #include "platform/input.h"
 #include "frontend/input_mapping.h"
+#include "platform/input_bindings.h"
 #include "platform/time.h"
 #include "window_fixture.h"
 
@@ -172,6 +173,62 @@ TEST_F(WindowTest, KeysAndControllerReachTheGame) {
   SDL_PushEvent(&e);
   Step(1);
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftArrow));
+}
+
+// Controller buttons reach the game by their binding names too, and a trigger pulled past
+// half is a button: what the bindings (and the settings page's rebinding) read.
+TEST_F(WindowTest, ControllerButtonsAndTriggersDriveTheirActions) {
+  Open([] { MakeCamera(); });
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+  SDL_PushEvent(&e);
+  Step(1);
+  EXPECT_TRUE(Input::GetButtonDown("PadY"));
+  EXPECT_TRUE(Input::GetAction(InputAction::LookBack));
+  InputBindings::BindPadButton(InputAction::LookBack, "LeftShoulder");
+  EXPECT_FALSE(Input::GetAction(InputAction::LookBack));
+  e.type = SDL_CONTROLLERBUTTONUP;
+  SDL_PushEvent(&e);
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+  SDL_PushEvent(&e);
+  Step(1);
+  EXPECT_TRUE(Input::GetAction(InputAction::LookBack));
+
+  struct Pull {
+    int value;
+    bool held;
+  };
+  // Down past half, held down to a third, up below it.
+  e = {};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+  for (Pull p : {Pull{10000, false}, {20000, true}, {12000, true}, {9000, false}}) {
+    e.caxis.value = static_cast<Sint16>(p.value);
+    SDL_PushEvent(&e);
+    Step(1);
+    EXPECT_EQ(Input::GetButton("PadRightTrigger"), p.held) << p.value;
+    EXPECT_NEAR(Input::GetActionValue(InputAction::Throttle), p.value / 32767.0f, 1e-4f);
+  }
+}
+
+// The window takes the size and vsync the settings ask for.
+TEST_F(WindowTest, TheWindowFollowsTheSettingsSizeAndVsync) {
+  Open([] { MakeCamera(); });
+  Step(1);
+  Screen::SetWindowedSize(1600, 900);
+  Screen::SetVSync(true);
+  Step(3);
+  EXPECT_EQ(window_->display().width(), 1600);
+  EXPECT_EQ(window_->display().height(), 900);
+  EXPECT_TRUE(window_->display().vSync());
+  EXPECT_EQ(Screen::width(), 1600);
+  Screen::SetWindowedSize(1280, 720);
+  Screen::SetVSync(false);
+  Step(3);
+  EXPECT_EQ(window_->display().width(), 1280);
+  EXPECT_FALSE(window_->display().vSync());
 }
 
 // The name field: a click focuses it, typing and backspace edit it, Enter ends the edit.

@@ -6,6 +6,7 @@
 
 #include "kits/vehicle/body_interpolation.h"
 #include "kits/vehicle/chase_camera.h"
+#include "platform/input_bindings.h"
 #include "platform/render.h"
 #include "race/vehicle_fixture.h"
 
@@ -91,3 +92,33 @@ TEST_F(ChaseCameraTest, FurtherBackAndWiderTheFasterTheCarGoes) {
 }
 
 }  // namespace
+
+// Holding the look-back control puts the camera ahead of the car, facing back over it; let
+// go, it is behind again. A rebound look-back key works the same.
+TEST_F(ChaseCameraTest, LookBackFacesWhatFollowsTheCar) {
+  Ground();
+  auto& car = GarageCar(0, {0, 0, 0});
+  auto& cameraObject = GameObject::Create("Camera");
+  cameraObject.AddComponent<Camera>();
+  auto& chase = cameraObject.AddComponent<vehicle::ChaseCamera>();
+  chase.SetTarget(Ref<GameObject>(car.gameObject()));
+  auto ahead = [&] {  // metres the camera is ahead of the car, along its heading (+z)
+    return cameraObject.transform().position().z - car.transform().position().z;
+  };
+  Frames(5);
+  EXPECT_LT(ahead(), -3);
+  for (KeyCode key : {KeyCode::C, KeyCode::V}) {
+    if (key == KeyCode::V) InputBindings::BindKey(InputAction::LookBack, KeyCode::V);
+    engine().input().QueueKey(key, true);
+    Frames(1);
+    EXPECT_GT(ahead(), 3) << KeyCodeName(key);
+    EXPECT_LT(cameraObject.transform().forward().z, 0) << KeyCodeName(key);
+    engine().input().QueueKey(key, false);
+    Frames(1);
+    EXPECT_LT(ahead(), -3) << KeyCodeName(key);
+  }
+  // C no longer looks back once V has taken its place.
+  engine().input().QueueKey(KeyCode::C, true);
+  Frames(1);
+  EXPECT_LT(ahead(), -3);
+}
