@@ -122,7 +122,13 @@ void GameWindow::Draw() {
   int w = display_.width(), h = display_.height();
   DrawStats s = scene_->Draw(w, h, shake);
   stats_.lastMeshes = s.meshes;
-  stats_.lastGraphics = ui_->Draw(w, h, engine_.time().realtimeSinceStartup);
+  double now = engine_.time().realtimeSinceStartup;
+  stats_.lastGraphics = ui_->Draw(w, h, now);
+  fade_.Update(engine_.activeSceneName(), now);
+  if (float dark = fade_.alpha(now); dark > 0) {
+    ui_->BeginCanvas();
+    ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});
+  }
   DrawAds(engine_, *ui_);
   DrawHeldFilesNotice(engine_, *ui_);
 }

@@ -451,8 +451,8 @@ void BuildCustomize(GameObject& canvas, MenuManager& menu) {
 }
 
 void BuildSettings(GameObject& canvas, MenuManager& menu) {
-  GameObject& panel = FullPanel(canvas, "SettingsPanel", palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, -20}, {760, 520}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, "SettingsPanel");
+  GameObject& box = DialogBox(panel, "Box", {0, -20}, {760, 520});
   SettingsWidgets& w = menu.settingsWidgets;
   auto row = [&box](const char* title, float y) {
     Label(box, std::string(title) + "Label", title, {-230, y}, {240, 44}, 24,
@@ -508,8 +508,8 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
 }
 
 void BuildPrompt(GameObject& canvas, MenuManager& menu) {
-  GameObject& panel = FullPanel(canvas, "PromptPanel", palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, 0}, {720, 340}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, "PromptPanel");
+  GameObject& box = DialogBox(panel, "Box", {0, 0}, {720, 340});
   menu.prompt.title = Label(box, "Title", "", {0, 110}, {680, 60}, 38);
   menu.prompt.title->bold = true;
   menu.prompt.message = Label(box, "Message", "", {0, 20}, {680, 80}, 26);
@@ -533,8 +533,8 @@ void BuildLoading(GameObject& canvas, MenuManager& menu) {
 GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name,
                   const std::string& title, const std::string& text, const std::string& handler,
                   bool cars) {
-  GameObject& panel = FullPanel(canvas, name, palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, 0}, {720, 380}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, name);
+  GameObject& box = DialogBox(panel, "Box", {0, 0}, {720, 380});
   Label(box, "Title", title, {0, 130}, {680, 60}, 40).bold = true;
   Label(box, "Text", text, {0, 50}, {680, 60}, 26);
   Ref<GameObject> self(panel);
@@ -558,6 +558,11 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
 }
 
 }  // namespace
+
+GameObject& GarageCarModel(GameObject& parent, const GarageCar& look, MaterialRef body,
+                           MaterialRef rims) {
+  return CarModel(parent, look, std::move(body), std::move(rims));
+}
 
 std::string TrackSceneName(int index) {
   char scene[24];

@@ -61,5 +61,13 @@ inline std::string StoreIconPicture(const std::string& key) {
 }
 inline constexpr const char* kAudioSelectedPicture = "audio_selected";
 inline constexpr const char* kAudioUnselectedPicture = "audio_unselected";
+// The rate-us stars, full and empty, kStarPictureSize pixels square.
+inline constexpr int kStarPictureSize = 100;
+inline constexpr const char* kStarFullPicture = "star_full";
+inline constexpr const char* kStarEmptyPicture = "star_empty";
+// The house ads' car poster.
+inline constexpr int kPosterPictureWidth = 360;
+inline constexpr int kPosterPictureHeight = 200;
+inline constexpr const char* kPosterCarPicture = "poster_car";
 
 }  // namespace content
