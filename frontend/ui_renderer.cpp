@@ -134,6 +134,19 @@ void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c) {
   }
 }
 
+void UiRenderer::DrawPicture(const std::string& path, const Rect& r, Color c) {
+  const Texture& tex = textures_.Get(path);
+  if (!tex.id) {
+    FillRect(r, c);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, tex.id);
+  glColor4f(1, 1, 1, c.a);
+  Quad(r, 0, 0, 1, 1);
+  glDisable(GL_TEXTURE_2D);
+}
+
 void UiRenderer::Outline(const Rect& r, float w, Color c) {
   w = std::min({w, r.width / 2, r.height / 2});
   if (w <= 0) return;

@@ -24,6 +24,8 @@ class UiRenderer {
   void BeginCanvas(int width, int height);
   void BeginCanvas() { BeginCanvas(width_, height_); }
   void FillRect(const engine::Rect& r, engine::Color c);
+  // A picture file under assets/ stretched over `r`; a plain fill of `c` when it is missing.
+  void DrawPicture(const std::string& path, const engine::Rect& r, engine::Color c);
   // A frame of `width` just inside `r`.
   void Outline(const engine::Rect& r, float width, engine::Color c);
   void Disc(engine::Vector2 centre, float radius, engine::Color c);

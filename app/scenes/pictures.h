@@ -65,9 +65,5 @@ inline constexpr const char* kAudioUnselectedPicture = "audio_unselected";
 inline constexpr int kStarPictureSize = 100;
 inline constexpr const char* kStarFullPicture = "star_full";
 inline constexpr const char* kStarEmptyPicture = "star_empty";
-// The house ads' car poster.
-inline constexpr int kPosterPictureWidth = 360;
-inline constexpr int kPosterPictureHeight = 200;
-inline constexpr const char* kPosterCarPicture = "poster_car";
 
 }  // namespace content
