@@ -115,8 +115,8 @@ void DrawFullscreen(UiRenderer& ui, AdService& ads, const FullscreenAd& full) {
   ui.DrawText(rewarded ? "SUNSET STRIP IS OPEN" : "THE NEW RAPTOR", {card.x, 220, card.width, 60},
               44, Color::white(), TextAnchor::MiddleCenter, true);
   ui.DrawText(rewarded ? "Race the coast road at dusk, on RACER" : "Now in the RACER garage",
-              {card.x, 180, card.width, 40}, 26, {0.8f, 0.82f, 0.9f, 1},
-              TextAnchor::MiddleCenter, false);
+              {card.x, 180, card.width, 40}, 26, {0.8f, 0.82f, 0.9f, 1}, TextAnchor::MiddleCenter,
+              false);
   ui.FillRect({540, 122, 200, 50}, kAdAccent);
   ui.DrawText("PLAY NOW", {540, 122, 200, 50}, 26, Color::white(), TextAnchor::MiddleCenter, true);
   ui.DrawText(rewarded ? "REWARDED AD" : "AD", {card.x + 14, card.y + card.height - 34, 300, 28},

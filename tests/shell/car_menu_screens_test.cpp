@@ -149,8 +149,19 @@ TEST_F(CarMenuTest, FreeRaceOptionsShowTheChoiceAndTheSceneryItsPicture) {
     }
     return "";
   };
+  // The one button of `row` that carries the chosen mark (drawn apart from its colour).
+  auto marked = [&](int row) -> std::string {
+    std::string found;
+    for (const std::string& name : rows[row]) {
+      engine::GameObject* go = Object(name);
+      auto* button = go ? go->GetComponent<engine::Selectable>() : nullptr;
+      if (button && button->chosen) found += (found.empty() ? "" : ",") + name;
+    }
+    return found;
+  };
   Open();
   ToTrackScreen("Free");
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(marked(row), chosen(row)) << "row " << row;
   // On entry: one lap, one rival (the menu resets both), the first track's AI and the
   // default race type; the scenery is the first track's own (the city).
   EXPECT_EQ(chosen(0), "AdjustLaps(0)");
@@ -168,6 +179,7 @@ TEST_F(CarMenuTest, FreeRaceOptionsShowTheChoiceAndTheSceneryItsPicture) {
         Step{"SetEnviromentTrackNumber(1)", 4}, Step{"AdjustLaps(1)", 0}}) {
     Press(s.press);
     EXPECT_EQ(chosen(s.row), s.press);
+    EXPECT_EQ(marked(s.row), s.press);
   }
   EXPECT_EQ(chosen(3), "SetRaceType(Drift)") << "other rows keep their choice";
 
