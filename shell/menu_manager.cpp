@@ -296,6 +296,7 @@ void MenuManager::UpdateUI() {
     case State::Customize:
       SetActive(customizePanel, true);
       if (customize.total) customize.total->text = std::to_string(CustomizeTotal());
+      MarkCustomization();
       title("CUSTOMIZE");
       break;
     case State::Settings:
@@ -362,15 +363,18 @@ SpriteRef MenuManager::FreeRacePicture(const MenuTrack& t) const {
   return t.image;
 }
 
+void MarkChosen(const std::vector<OptionButton>& row, const std::string& chosen) {
+  for (const OptionButton& b : row)
+    if (b.image)
+      if (auto* button = b.image->GetComponent<Selectable>()) button->chosen = b.value == chosen;
+}
+
 void MenuManager::FillFreeOptions() {
   const FreeRaceOptions& o = freeOptions;
   auto mark = [&o](const std::vector<OptionButton>& row, const std::string& chosen) {
     for (const OptionButton& b : row)
-      if (b.image) {
-        bool on = b.value == chosen;
-        b.image->color = on ? o.chosenColor : o.normalColor;
-        if (auto* button = b.image->GetComponent<Selectable>()) button->chosen = on;
-      }
+      if (b.image) b.image->color = b.value == chosen ? o.chosenColor : o.normalColor;
+    MarkChosen(row, chosen);
   };
   mark(o.laps, std::to_string(PlayerPrefs::GetInt(RaceSettings::kLaps, 1)));
   mark(o.rivals, std::to_string(PlayerPrefs::GetInt(RaceSettings::kOpponents, 1)));
