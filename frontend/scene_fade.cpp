@@ -4,11 +4,9 @@
 
 namespace frontend {
 
-void SceneFade::Update(const std::string& scene, double realTime) {
-  if (scene.empty() || (seen_ && scene == scene_)) return;
-  if (seen_) start_ = realTime;
-  seen_ = true;
-  scene_ = scene;
+void SceneFade::SceneLoaded(double realTime) {
+  if (!first_) start_ = realTime;
+  first_ = false;
 }
 
 float SceneFade::alpha(double realTime) const {

@@ -78,6 +78,7 @@ class GameWindow : public engine::FrameDriver {
   bool firstFrame_ = true;
   double shakeLeft_ = 0;
   SceneFade fade_;
+  engine::EventHandle sceneLoaded_{};
   WindowStats stats_;
 };
 

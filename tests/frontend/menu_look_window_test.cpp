@@ -205,7 +205,7 @@ TEST_F(WindowTest, ButtonsShowHoverPressedAndDisabled) {
 }
 
 // A new scene fades in from black; its buttons answer from the first frame, and after the
-// fade the picture is the scene's own.
+// fade the picture is the scene's own, even with the game paused.
 TEST_F(WindowTest, SceneFadeEndsAndLetsClicksThrough) {
   int clicks = 0;
   Open([] { BuildRoadScene({}); });
@@ -232,6 +232,11 @@ TEST_F(WindowTest, SceneFadeEndsAndLetsClicksThrough) {
   Time::SetTimeScale(1);
   EXPECT_EQ(window_->fade().alpha(engine().time().realtimeSinceStartup), 0.0f);
   EXPECT_TRUE(Near(At(window_->Capture(), kx, ky), kSky, 20));
+
+  // A restart loads the same scene again: it fades in as well.
+  SceneManager::LoadScene("Next");
+  Step(2);
+  EXPECT_LT(Lightness(At(window_->Capture(), kx, ky)), Lightness(At(settled, kx, ky)) * 8 / 10);
 }
 
 }  // namespace
