@@ -72,38 +72,74 @@ void ClickAd(Engine& engine, Vector2 p) {
   if (ads && ads->fullscreen() && kAdCloseRect.Contains(p)) ads->CloseFullscreen();
 }
 
-void DrawAds(Engine& engine, UiRenderer& ui) {
-  auto* ads = engine.FindService<AdService>();  // a game that never asked for ads has none
-  if (!ads) return;
-  ui.BeginCanvas();
-  for (const auto& banner : ads->VisibleBanners()) {
-    Rect r = BannerRect(banner->position());
-    ui.FillRect(r, {0.95f, 0.95f, 0.9f, 1});
-    ui.FillRect({r.x, r.y, 8, r.height}, {0.95f, 0.6f, 0.1f, 1});
-    ui.DrawText("AD  " + banner->unitId(), {r.x + 20, r.y, r.width - 80, r.height}, 26,
-                {0.15f, 0.15f, 0.15f, 1}, TextAnchor::MiddleLeft, true);
-    Rect close = BannerCloseRect(r);
-    ui.FillRect(close, {0.3f, 0.3f, 0.35f, 1});
-    ui.DrawText("x", close, 28, Color::white(), TextAnchor::MiddleCenter, true);
-  }
-  const auto& full = ads->fullscreen();
-  if (!full) return;
-  Rect screen{0, 0, kReferenceWidth, kReferenceHeight};
-  ui.FillRect(screen, {0.05f, 0.05f, 0.1f, 0.97f});
-  bool rewarded = full->format == AdFormat::Rewarded;
-  ui.DrawText(rewarded ? "REWARDED AD" : "ADVERTISEMENT", {0, 400, kReferenceWidth, 120}, 64,
-              {1, 0.8f, 0.2f, 1}, TextAnchor::MiddleCenter, true);
-  ui.DrawText(full->network + "  ·  " + full->unit, {0, 320, kReferenceWidth, 60}, 28,
-              {0.85f, 0.85f, 0.9f, 1}, TextAnchor::MiddleCenter, false);
-  int limit = full->network == UnitNetwork::kName ? ads->networkA().tuning.showFrames
-                                                  : ads->networkB().tuning.showFrames;
-  if (rewarded && limit > full->framesShown) {
-    int seconds = static_cast<int>(std::ceil((limit - full->framesShown) / 60.0));
-    ui.DrawText("Reward in " + std::to_string(seconds) + " s", {0, 240, kReferenceWidth, 60}, 30,
+namespace {
+
+// The house ads show the game's own pictures (assets/pictures/, drawn by its generator).
+constexpr const char* kCarPoster = "pictures/poster_car.png";
+constexpr const char* kTrackPoster = "pictures/track_coast.png";
+constexpr Color kAdInk{0.1f, 0.1f, 0.13f, 1};
+constexpr Color kAdAccent{0.96f, 0.55f, 0.12f, 1};
+constexpr Color kAdGold{1, 0.8f, 0.2f, 1};
+
+void DrawBanner(UiRenderer& ui, const Rect& r) {
+  ui.FillRect(r, {0.96f, 0.95f, 0.91f, 1});
+  ui.FillRect({r.x, r.y, 8, r.height}, kAdAccent);
+  // A small poster of the car at the left, the game's pitch beside it.
+  float h = r.height - 16, w = h * 1.8f;
+  Rect poster{r.x + 18, r.y + 8, w, h};
+  ui.DrawPicture(kCarPoster, poster, {0.2f, 0.2f, 0.25f, 1});
+  ui.Outline(poster, 2, kAdInk);
+  float textX = poster.x + w + 18, textW = r.width - (textX - r.x) - 70;
+  ui.DrawText("RACER", {textX, r.y + r.height - 34, textW, 26}, 18, kAdAccent,
+              TextAnchor::MiddleLeft, true);
+  ui.DrawText("Six cars. Sixteen tracks.", {textX, r.y + 28, textW, 36}, 26, kAdInk,
+              TextAnchor::MiddleLeft, true);
+  ui.DrawText("Race for free", {textX, r.y + 6, textW, 26}, 18, {0.35f, 0.35f, 0.4f, 1},
+              TextAnchor::MiddleLeft, false);
+  Rect close = BannerCloseRect(r);
+  ui.FillRect(close, {0.3f, 0.3f, 0.35f, 1});
+  ui.DrawText("x", close, 28, Color::white(), TextAnchor::MiddleCenter, true);
+}
+
+// The full-screen ad: a poster of a car (interstitial) or of a track (rewarded) on a dark
+// card, with the call to play under it.
+void DrawFullscreen(UiRenderer& ui, AdService& ads, const FullscreenAd& full) {
+  ui.FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0.04f, 0.04f, 0.08f, 0.98f});
+  bool rewarded = full.format == AdFormat::Rewarded;
+  Rect card{190, 110, 900, 520};
+  ui.FillRect(card, {0.1f, 0.11f, 0.17f, 1});
+  ui.Outline(card, 4, kAdGold);
+  Rect poster = rewarded ? Rect{230, 330, 820, 242} : Rect{370, 290, 540, 300};
+  ui.DrawPicture(rewarded ? kTrackPoster : kCarPoster, poster, {0.2f, 0.2f, 0.25f, 1});
+  ui.Outline(poster, 3, Color::white());
+  ui.DrawText(rewarded ? "SUNSET STRIP IS OPEN" : "THE NEW RAPTOR", {card.x, 220, card.width, 60},
+              44, Color::white(), TextAnchor::MiddleCenter, true);
+  ui.DrawText(rewarded ? "Race the coast road at dusk, on RACER" : "Now in the RACER garage",
+              {card.x, 180, card.width, 40}, 26, {0.8f, 0.82f, 0.9f, 1}, TextAnchor::MiddleCenter,
+              false);
+  ui.FillRect({540, 122, 200, 50}, kAdAccent);
+  ui.DrawText("PLAY NOW", {540, 122, 200, 50}, 26, Color::white(), TextAnchor::MiddleCenter, true);
+  ui.DrawText(rewarded ? "REWARDED AD" : "AD", {card.x + 14, card.y + card.height - 34, 300, 28},
+              18, kAdGold, TextAnchor::MiddleLeft, true);
+  int limit = full.network == UnitNetwork::kName ? ads.networkA().tuning.showFrames
+                                                 : ads.networkB().tuning.showFrames;
+  if (rewarded && limit > full.framesShown) {
+    int seconds = static_cast<int>(std::ceil((limit - full.framesShown) / 60.0));
+    ui.DrawText("Reward in " + std::to_string(seconds) + " s", {0, 60, kReferenceWidth, 40}, 28,
                 Color::white(), TextAnchor::MiddleCenter, false);
   }
   ui.FillRect(kAdCloseRect, {0.3f, 0.3f, 0.35f, 1});
   ui.DrawText("X", kAdCloseRect, 48, Color::white(), TextAnchor::MiddleCenter, true);
+}
+
+}  // namespace
+
+void DrawAds(Engine& engine, UiRenderer& ui) {
+  auto* ads = engine.FindService<AdService>();  // a game that never asked for ads has none
+  if (!ads) return;
+  ui.BeginCanvas();
+  for (const auto& banner : ads->VisibleBanners()) DrawBanner(ui, BannerRect(banner->position()));
+  if (const auto& full = ads->fullscreen()) DrawFullscreen(ui, *ads, *full);
 }
 
 }  // namespace frontend

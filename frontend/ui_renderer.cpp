@@ -1,5 +1,7 @@
 #include "frontend/ui_renderer.h"
 
+#include "frontend/button_look.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -77,7 +79,10 @@ void UiRenderer::FillRect(const Rect& r, Color c) {
 
 void UiRenderer::DrawImage(const Image& image, Color c) {
   auto* rt = image.GetComponent<RectTransform>();
-  Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+  DrawImageAt(image, rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight}, c);
+}
+
+void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c) {
   const Texture* tex = nullptr;
   if (image.sprite && !image.sprite->texture.empty()) tex = &textures_.Get(image.sprite->texture);
   if (tex && tex->id) {
@@ -129,6 +134,117 @@ void UiRenderer::DrawImage(const Image& image, Color c) {
   }
 }
 
+void UiRenderer::DrawPicture(const std::string& path, const Rect& r, Color c) {
+  const Texture& tex = textures_.Get(path);
+  if (!tex.id) {
+    FillRect(r, c);
+    return;
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, tex.id);
+  glColor4f(1, 1, 1, c.a);
+  Quad(r, 0, 0, 1, 1);
+  glDisable(GL_TEXTURE_2D);
+}
+
+void UiRenderer::Outline(const Rect& r, float w, Color c) {
+  w = std::min({w, r.width / 2, r.height / 2});
+  if (w <= 0) return;
+  FillRect({r.x, r.y, r.width, w}, c);
+  FillRect({r.x, r.y + r.height - w, r.width, w}, c);
+  FillRect({r.x, r.y + w, w, r.height - 2 * w}, c);
+  FillRect({r.x + r.width - w, r.y + w, w, r.height - 2 * w}, c);
+}
+
+void UiRenderer::Disc(Vector2 o, float radius, Color c) {
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(c.r, c.g, c.b, c.a);
+  glBegin(GL_TRIANGLE_FAN);
+  glVertex2f(o.x, o.y);
+  for (int i = 0; i <= 32; ++i) {
+    float a = 2 * float(M_PI) * static_cast<float>(i) / 32;
+    glVertex2f(o.x + radius * std::cos(a), o.y + radius * std::sin(a));
+  }
+  glEnd();
+}
+
+void UiRenderer::Stroke(Vector2 a, Vector2 b, float width, Color c) {
+  float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+  if (len <= 0) return;
+  float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(c.r, c.g, c.b, c.a);
+  glBegin(GL_QUADS);
+  glVertex2f(a.x + nx, a.y + ny);
+  glVertex2f(b.x + nx, b.y + ny);
+  glVertex2f(b.x - nx, b.y - ny);
+  glVertex2f(a.x - nx, a.y - ny);
+  glEnd();
+}
+
+void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r, Color c) {
+  ButtonState state = StateOf(button);
+  float alpha = c.a;
+  bool textured = image.sprite && !image.sprite->texture.empty();
+  if (image.type == Image::Type::Filled || textured) {
+    // A picture keeps its colours: it only darkens, greys and gains a ring under the pointer.
+    Color tint = state == ButtonState::Hovered ? c : FaceColor(c, state);
+    DrawImageAt(image, r, tint);
+    if (state == ButtonState::Hovered) Outline(r, 3, {1, 1, 1, 0.9f * alpha});
+  } else {
+    Color face = FaceColor(c, state);
+    bool raised = state != ButtonState::Pressed && state != ButtonState::Disabled;
+    if (raised) FillRect({r.x, r.y - 4, r.width, r.height}, {0, 0, 0, 0.35f * alpha});
+    Rect body = r;
+    if (state == ButtonState::Pressed) body.y -= kPressDepth;
+    FillRect(body, face);
+    if (state != ButtonState::Disabled) {
+      float bevel = std::min(kBevel, body.height * 0.12f);
+      Color edge{face.r * 0.62f, face.g * 0.62f, face.b * 0.62f, face.a};
+      // A raised face catches the light on top; a pressed one is shaded from above.
+      if (raised) {
+        FillRect({body.x, body.y, body.width, bevel}, edge);
+        FillRect({body.x, body.y + body.height - 4, body.width, 2.5f}, {1, 1, 1, 0.3f * alpha});
+      } else {
+        FillRect({body.x, body.y + body.height - bevel, body.width, bevel}, edge);
+      }
+    }
+    if (state == ButtonState::Hovered)
+      Outline(body, 3, {1, 1, 1, 0.9f * alpha});
+    else
+      Outline(body, 1.5f, {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a});
+  }
+  if (button.chosen) DrawChosenMark(r, alpha);
+}
+
+void UiRenderer::DrawChosenMark(const Rect& r, float alpha) {
+  Color gold = kChosenGold;
+  gold.a = alpha;
+  Outline(
+      {r.x - kChosenRing, r.y - kChosenRing, r.width + 2 * kChosenRing, r.height + 2 * kChosenRing},
+      kChosenRing, gold);
+  // A tick on a badge at the top-right corner: the choice reads without its colour.
+  float radius = std::clamp(r.height * 0.3f, 8.0f, 14.0f);
+  Vector2 o{r.x + r.width - radius * 0.55f, r.y + r.height - radius * 0.55f};
+  Disc(o, radius + 1.5f, {0.05f, 0.06f, 0.1f, alpha});
+  Disc(o, radius, gold);
+  Color ink{0.08f, 0.09f, 0.14f, alpha};
+  float w = std::max(2.0f, radius * 0.28f);
+  Vector2 a{o.x - radius * 0.5f, o.y}, b{o.x - radius * 0.12f, o.y - radius * 0.42f},
+      c{o.x + radius * 0.52f, o.y + radius * 0.4f};
+  Stroke(a, b, w, ink);
+  Stroke(b, c, w, ink);
+  Disc(b, w / 2, ink);
+}
+
+void UiRenderer::DrawShadow(const Rect& r, float alpha) {
+  for (int i = 3; i >= 1; --i) {
+    float grow = 4.0f * static_cast<float>(i);
+    FillRect({r.x - grow, r.y - grow - 6, r.width + 2 * grow, r.height + 2 * grow},
+             {0, 0, 0, 0.16f * alpha});
+  }
+}
+
 void UiRenderer::DrawText(const std::string& text, const Rect& r, float fontSize, Color c,
                           TextAnchor alignment, bool bold) {
   if (text.empty() || c.a <= 0) return;
@@ -170,18 +286,35 @@ int UiRenderer::Draw(int width, int height, double realTime) {
   BeginCanvas(width, height);
   int drawn = 0;
   for (Graphic* g : UI::DrawOrder()) {
-    Color c = Multiply(g->color, StateTint(*g));
-    c.a = g->EffectiveAlpha() * StateTint(*g).a;
     auto* rt = g->GetComponent<RectTransform>();
     Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
-    if (auto* img = dynamic_cast<Image*>(g))
-      DrawImage(*img, c);
-    else if (auto* text = dynamic_cast<Text*>(g))
+    auto* button = g->GetComponent<Selectable>();
+    auto* img = dynamic_cast<Image*>(g);
+    if (img && button) {
+      // The button look does its own state shading; the tints only set the face's colour.
+      Color c = Multiply(g->color, button->normalColor);
+      c.a = g->EffectiveAlpha() * button->normalColor.a;
+      DrawButton(*img, *button, r, c);
+    } else if (img) {
+      float alpha = g->EffectiveAlpha();
+      if (img->dropShadow) DrawShadow(r, alpha);
+      DrawImage(*img, {g->color.r, g->color.g, g->color.b, alpha});
+      if (img->outlineWidth > 0)
+        Outline(r, img->outlineWidth,
+                {img->outlineColor.r, img->outlineColor.g, img->outlineColor.b,
+                 img->outlineColor.a * alpha});
+    } else if (auto* text = dynamic_cast<Text*>(g)) {
+      Color c = Multiply(g->color, StateTint(*g));
+      c.a = g->EffectiveAlpha() * StateTint(*g).a;
+      // A caption fades with the button it names when that cannot be pressed.
+      if (auto* owner = g->GetComponentInParent<Selectable>(); owner && !owner->IsInteractable())
+        c.a *= 0.55f;
       DrawText(text->text, r, static_cast<float>(text->fontSize), c, text->alignment, text->bold);
+    }
     ++drawn;
     if (auto* field = g->GetComponent<InputField>();
         field && field->isActiveAndEnabled() && !g->GetComponentInChildren<Text>())
-      DrawInputField(*field, r, c.a, realTime);
+      DrawInputField(*field, r, g->EffectiveAlpha(), realTime);
   }
   glDisable(GL_TEXTURE_2D);
   return drawn;

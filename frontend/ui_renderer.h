@@ -24,11 +24,23 @@ class UiRenderer {
   void BeginCanvas(int width, int height);
   void BeginCanvas() { BeginCanvas(width_, height_); }
   void FillRect(const engine::Rect& r, engine::Color c);
+  // A picture file under assets/ stretched over `r`; a plain fill of `c` when it is missing.
+  void DrawPicture(const std::string& path, const engine::Rect& r, engine::Color c);
+  // A frame of `width` just inside `r`.
+  void Outline(const engine::Rect& r, float width, engine::Color c);
+  void Disc(engine::Vector2 centre, float radius, engine::Color c);
+  // A straight stroke of `width` from `a` to `b`.
+  void Stroke(engine::Vector2 a, engine::Vector2 b, float width, engine::Color c);
   void DrawText(const std::string& text, const engine::Rect& r, float fontSize, engine::Color c,
                 engine::TextAnchor alignment, bool bold);
 
  private:
   void DrawImage(const engine::Image& image, engine::Color c);
+  void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c);
+  void DrawButton(const engine::Image& image, const engine::Selectable& button, engine::Rect r,
+                  engine::Color c);
+  void DrawChosenMark(const engine::Rect& r, float alpha);
+  void DrawShadow(const engine::Rect& r, float alpha);
   void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
                       double realTime);
   void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);

@@ -25,6 +25,7 @@ GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
 
 GameWindow::~GameWindow() {
   // GL objects go before the context the display owns.
+  engine_.sceneLoaded.Unsubscribe(sceneLoaded_);
   ui_.reset();
   scene_.reset();
   fonts_.reset();
@@ -40,6 +41,8 @@ bool GameWindow::Open(const WindowOptions& options) {
   fonts_ = std::make_unique<Fonts>();
   scene_ = std::make_unique<SceneRenderer>(*textures_);
   ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
+  sceneLoaded_ = engine_.sceneLoaded.Subscribe(
+      [this](const std::string&) { fade_.SceneLoaded(engine_.time().realtimeSinceStartup); });
   if (options.sound) mixer_.Open();
   SDL_StartTextInput();
   Screen::SetSize(display_.width(), display_.height());
@@ -124,7 +127,12 @@ void GameWindow::Draw() {
   int w = display_.width(), h = display_.height();
   DrawStats s = scene_->Draw(w, h, shake);
   stats_.lastMeshes = s.meshes;
-  stats_.lastGraphics = ui_->Draw(w, h, engine_.time().realtimeSinceStartup);
+  double now = engine_.time().realtimeSinceStartup;
+  stats_.lastGraphics = ui_->Draw(w, h, now);
+  if (float dark = fade_.alpha(now); dark > 0) {
+    ui_->BeginCanvas();
+    ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});
+  }
   DrawAds(engine_, *ui_);
   DrawHeldFilesNotice(engine_, *ui_);
 }

@@ -10,6 +10,7 @@
 #include "frontend/display.h"
 #include "frontend/fonts.h"
 #include "frontend/input_mapping.h"
+#include "frontend/scene_fade.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/textures.h"
@@ -55,6 +56,7 @@ class GameWindow : public engine::FrameDriver {
   Picture Capture();
   const WindowStats& stats() const { return stats_; }
   Display& display() { return display_; }
+  const SceneFade& fade() const { return fade_; }
   AudioMixer& mixer() { return mixer_; }
 
  private:
@@ -75,6 +77,8 @@ class GameWindow : public engine::FrameDriver {
   Clock::time_point opened_, lastFrame_, nextDue_;
   bool firstFrame_ = true;
   double shakeLeft_ = 0;
+  SceneFade fade_;
+  engine::EventHandle sceneLoaded_{};
   WindowStats stats_;
 };
 

@@ -19,7 +19,9 @@ inline constexpr float kReferenceHeight = 720.0f;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
-  bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(Vector2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   Vector2 center() const { return {x + width / 2, y + height / 2}; }
 };
 
@@ -66,8 +68,17 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Graphic : public Behaviour {
  public:
@@ -97,6 +108,11 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;
   bool preserveAspect = false;
+  // A frame drawn just inside the rect, and a soft shadow under it: what sets a dialog's
+  // box apart from the screen behind. Width 0: none.
+  float outlineWidth = 0;
+  Color outlineColor = Color::white();
+  bool dropShadow = false;
   // Clicks on pixels below this alpha pass through (0: the whole rect counts).
   float alphaHitTestMinimumThreshold = 0.0f;
   bool HitAt(Vector2 canvasPoint) const;
@@ -124,6 +140,9 @@ class Selectable : public Behaviour {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool hovered = false;
   bool pressed = false;
+  // The choice this widget stands for is the current one of its group: drawn with a mark,
+  // so the choice reads without telling colours apart.
+  bool chosen = false;
   // Interactable here and in every canvas group above, and active.
   bool IsInteractable() const;
 };

@@ -79,6 +79,8 @@ void Kbr_MainMenu::SelectCarControls(int index) {
     if (!CarControlBtns[i]) continue;
     if (auto* image = CarControlBtns[i]->GetComponent<Image>())
       image->color = static_cast<int>(i) == index ? Color(0, 1, 0, 1) : Color(1, 1, 1, 1);
+    if (auto* button = CarControlBtns[i]->GetComponent<Selectable>())
+      button->chosen = static_cast<int>(i) == index;
   }
   SaveData::Instance->CarControlIndex = index;
   Kbr_SaveLoad::SaveProgress();
@@ -88,6 +90,9 @@ void Kbr_MainMenu::selectAvatar(int index) {
   if (index < 0 || index >= static_cast<int>(avatarsSmallBtn.size())) return;
   avatarIndex = index;
   for (size_t i = 0; i < avatarsSmallBtn.size(); ++i) {
+    if (avatarsSmallBtn[i])
+      if (auto* button = avatarsSmallBtn[i]->GetComponent<Selectable>())
+        button->chosen = static_cast<int>(i) == index;
     if (!avatarsSmallBtn[i] || avatarsSmallBtn[i]->transform().childCount() == 0) continue;
     avatarsSmallBtn[i]->transform().GetChild(0)->gameObject().SetActive(static_cast<int>(i) ==
                                                                         index);

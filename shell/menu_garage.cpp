@@ -9,6 +9,7 @@
 #include "platform/time.h"
 #include "shell/display_settings.h"
 #include "shell/menu_manager.h"
+#include "ui/ui_caption.h"
 
 using namespace engine;
 
@@ -99,6 +100,16 @@ void MenuManager::SetRims(int index) {
   UpdateUI();
 }
 
+// The paint and rims on the car now: the one tried on, else the one bought.
+void MenuManager::MarkCustomization() {
+  if (menuVehicles.empty()) return;
+  const std::string& name = menuVehicles[vehicleIndex].name;
+  int paint = pendingPaint_ >= 0 ? pendingPaint_ : PlayerPrefs::GetInt(name + "Paint", -1);
+  int rims = pendingRims_ >= 0 ? pendingRims_ : PlayerPrefs::GetInt(name + "Rims", -1);
+  MarkChosen(customize.paintButtons, std::to_string(paint));
+  MarkChosen(customize.rimButtons, std::to_string(rims));
+}
+
 int MenuManager::CustomizeTotal() const {
   if (menuVehicles.empty()) return 0;
   const std::string& name = menuVehicles[vehicleIndex].name;
@@ -166,7 +177,12 @@ void MenuManager::FillSettingsScreen() {
   if (w.autoAcceleration)
     w.autoAcceleration->text =
         PlayerPrefs::GetString(kAutoAccelerationKey, "True") == "True" ? "ON" : "OFF";
-  if (w.controlType) w.controlType->text = PlayerPrefs::GetString(kMobileControlTypeKey, "Touch");
+  const std::string control = PlayerPrefs::GetString(kMobileControlTypeKey, "Touch");
+  if (w.controlType) w.controlType->text = Orn::UI::Caption(control);
+  MarkChosen(w.controlTypes, control);
+  MarkChosen(w.graphicLevels,
+             std::to_string(std::clamp(PlayerPrefs::GetInt(kGraphicLevelKey, kGraphicLevels - 1), 0,
+                                       kGraphicLevels - 1)));
   if (w.playerName && !w.playerName->focused)
     w.playerName->text = PlayerPrefs::GetString(kPlayerNameKey, "");
 }

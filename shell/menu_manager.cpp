@@ -13,6 +13,7 @@
 #include "shell/race_settings.h"
 #include "shell/save_data.h"
 #include "shell/sound_manager.h"
+#include "ui/ui_caption.h"
 
 using namespace engine;
 
@@ -310,6 +311,7 @@ void MenuManager::UpdateUI() {
     case State::Customize:
       SetActive(customizePanel, true);
       if (customize.total) customize.total->text = std::to_string(CustomizeTotal());
+      MarkCustomization();
       title("CUSTOMIZE");
       break;
     case State::Settings:
@@ -346,15 +348,16 @@ void MenuManager::FillTrackWidgets(TrackWidgets& w) {
   if (w.length) w.length->text = t.trackLength;
   if (w.image) w.image->sprite = free ? FreeRacePicture(t) : t.image;
   if (w.raceType)
-    w.raceType->text = free ? PlayerPrefs::GetString(RaceSettings::kRaceType, "Circuit")
-                            : RaceTypeName(t.raceType);
+    w.raceType->text =
+        Orn::UI::Caption(free ? PlayerPrefs::GetString(RaceSettings::kRaceType, "Circuit")
+                              : RaceTypeName(t.raceType));
   // In free mode the race runs on the player's own choices: show those.
   if (w.laps)
     w.laps->text = std::to_string(free ? PlayerPrefs::GetInt(RaceSettings::kLaps, 1) : t.laps);
   if (w.aiCount)
     w.aiCount->text =
         std::to_string(free ? PlayerPrefs::GetInt(RaceSettings::kOpponents, 1) : t.aiCount);
-  if (w.aiDifficulty) w.aiDifficulty->text = AIDifficultyName(t.aiDifficulty);
+  if (w.aiDifficulty) w.aiDifficulty->text = Orn::UI::Caption(AIDifficultyName(t.aiDifficulty));
   if (w.bestTime) {
     std::string key = "BestTime" + t.sceneName;
     w.bestTime->text = PlayerPrefs::HasKey(key) ? PlayerPrefs::GetString(key) : "--:--:--";
@@ -375,11 +378,18 @@ SpriteRef MenuManager::FreeRacePicture(const MenuTrack& t) const {
   return t.image;
 }
 
+void MarkChosen(const std::vector<OptionButton>& row, const std::string& chosen) {
+  for (const OptionButton& b : row)
+    if (b.image)
+      if (auto* button = b.image->GetComponent<Selectable>()) button->chosen = b.value == chosen;
+}
+
 void MenuManager::FillFreeOptions() {
   const FreeRaceOptions& o = freeOptions;
   auto mark = [&o](const std::vector<OptionButton>& row, const std::string& chosen) {
     for (const OptionButton& b : row)
       if (b.image) b.image->color = b.value == chosen ? o.chosenColor : o.normalColor;
+    MarkChosen(row, chosen);
   };
   mark(o.laps, std::to_string(PlayerPrefs::GetInt(RaceSettings::kLaps, 1)));
   mark(o.rivals, std::to_string(PlayerPrefs::GetInt(RaceSettings::kOpponents, 1)));

@@ -33,23 +33,28 @@ struct VehicleWidgets {
   engine::Ref<engine::GameObject> lockImage, buyButton, unlockButton, selectButton;
 };
 
+// One choice button of the free race's options: the value it picks, and its image, tinted
+// to tell whether that value is the one the race will run with.
+struct OptionButton {
+  std::string value;
+  engine::Ref<engine::Image> image;
+};
+// Marks the button of `row` whose value is `chosen` and clears the others' marks.
+void MarkChosen(const std::vector<OptionButton>& row, const std::string& chosen);
+
 // The garage's settings screen.
 struct SettingsWidgets {
   engine::Ref<engine::Text> volume, graphicLevel, autoAcceleration, controlType;
   engine::Ref<engine::InputField> playerName;
+  // The level and control buttons, marked when theirs is the stored choice. Values: the
+  // level "0".."2", the control type as stored ("Touch", "Tilt").
+  std::vector<OptionButton> graphicLevels, controlTypes;
 };
 
 // The kit's prompt: a title, a message, accept and cancel.
 struct PromptWidgets {
   engine::Ref<engine::Text> title, message;
   engine::Ref<engine::GameObject> cancelButton;
-};
-
-// One choice button of the free race's options: the value it picks, and its image, tinted
-// to tell whether that value is the one the race will run with.
-struct OptionButton {
-  std::string value;
-  engine::Ref<engine::Image> image;
 };
 
 // The free race's option rows. Values: laps and rivals "1".."5", the AI as
@@ -67,6 +72,8 @@ struct FreeRaceOptions {
 struct CustomizeOptions {
   std::vector<engine::Color> paints;
   std::vector<engine::Color> rims;
+  // The paint and rim buttons, values "0".. by index: the one on the car is marked.
+  std::vector<OptionButton> paintButtons, rimButtons;
   int paintPrice = 0;
   int rimPrice = 0;
   engine::Ref<engine::Text> total;
@@ -200,6 +207,7 @@ class MenuManager : public engine::Behaviour {
   void FillVehicleScreen();
   void FillTrackWidgets(TrackWidgets& w);
   void FillSettingsScreen();
+  void MarkCustomization();
   bool IsFreeMode() const;
   engine::Routine LoadWithBar(std::string sceneName, bool endless);
   void LoadFailed(bool endless);

@@ -366,14 +366,22 @@ void BuildCustomize(GameObject& canvas, MenuManager& menu) {
         22, TextAnchor::MiddleLeft);
   const auto paints = PaintChoices();
   for (int i = 0; i < static_cast<int>(paints.size()); ++i)
-    MakeButton(box, "SetPaint(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, 55}, {64, 52},
-               Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), paints[i]);
+    menu.customize.paintButtons.push_back(
+        {std::to_string(i),
+         Ref<Image>(*MakeButton(box, "SetPaint(" + std::to_string(i) + ")", "",
+                                {-150.0f + 75.0f * i, 55}, {64, 52},
+                                Call(menu, [i](MenuManager& m) { m.SetPaint(i); }), paints[i])
+                         .GetComponent<Image>())});
   Label(box, "RimsLabel", "RIMS  (" + std::to_string(kRimPrice) + ")", {-330, -10}, {220, 40}, 22,
         TextAnchor::MiddleLeft);
   const auto rims = RimChoices();
   for (int i = 0; i < static_cast<int>(rims.size()); ++i)
-    MakeButton(box, "SetRims(" + std::to_string(i) + ")", "", {-150.0f + 75.0f * i, -10}, {64, 52},
-               Call(menu, [i](MenuManager& m) { m.SetRims(i); }), rims[i]);
+    menu.customize.rimButtons.push_back(
+        {std::to_string(i),
+         Ref<Image>(*MakeButton(box, "SetRims(" + std::to_string(i) + ")", "",
+                                {-150.0f + 75.0f * i, -10}, {64, 52},
+                                Call(menu, [i](MenuManager& m) { m.SetRims(i); }), rims[i])
+                         .GetComponent<Image>())});
   Label(box, "TotalLabel", "TOTAL", {-330, -70}, {220, 40}, 22, TextAnchor::MiddleLeft);
   menu.customize.total = Label(box, "Total", "0", {-150, -70}, {160, 40}, 26);
   menu.customize.total->color = palette::kGold;
@@ -389,8 +397,8 @@ void BuildCustomize(GameObject& canvas, MenuManager& menu) {
 }
 
 void BuildSettings(GameObject& canvas, MenuManager& menu) {
-  GameObject& panel = FullPanel(canvas, "SettingsPanel", palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, -20}, {760, 520}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, "SettingsPanel");
+  GameObject& box = DialogBox(panel, "Box", {0, -20}, {760, 520});
   SettingsWidgets& w = menu.settingsWidgets;
   auto row = [&box](const char* title, float y) {
     Label(box, std::string(title) + "Label", title, {-230, y}, {240, 44}, 24,
@@ -405,19 +413,27 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
   row("GRAPHICS", 115);
   const char* levels[] = {"LOW", "MEDIUM", "HIGH"};
   for (int i = 0; i < 3; ++i)
-    MakeButton(box, "SetGraphicLevel(" + std::to_string(i) + ")", levels[i],
-               {-10.0f + 125.0f * i, 115}, {115, 50},
-               Call(menu, [i](MenuManager& m) { m.SetGraphicLevel(i); }), palette::kButton, 18);
+    w.graphicLevels.push_back(
+        {std::to_string(i),
+         Ref<Image>(*MakeButton(box, "SetGraphicLevel(" + std::to_string(i) + ")", levels[i],
+                                {-10.0f + 125.0f * i, 115}, {115, 50},
+                                Call(menu, [i](MenuManager& m) { m.SetGraphicLevel(i); }),
+                                palette::kButton, 18)
+                         .GetComponent<Image>())});
   w.graphicLevel = Label(box, "GraphicLevel", "", {330, 115}, {110, 44}, 18);
   row("AUTO ACCEL.", 40);
   MakeButton(box, "ToggleAutoAcceleration", "TOGGLE", {50, 40}, {160, 50},
              Call(menu, [](MenuManager& m) { m.ToggleAutoAcceleration(); }), palette::kButton, 20);
   w.autoAcceleration = Label(box, "AutoAcceleration", "", {200, 40}, {120, 44}, 24);
   row("CONTROLS", -35);
-  MakeButton(box, "SetControlType(Touch)", "TOUCH", {10, -35}, {140, 50},
-             Call(menu, [](MenuManager& m) { m.SetControlType("Touch"); }), palette::kButton, 20);
-  MakeButton(box, "SetControlType(Tilt)", "TILT", {160, -35}, {140, 50},
-             Call(menu, [](MenuManager& m) { m.SetControlType("Tilt"); }), palette::kButton, 20);
+  for (int i = 0; i < 2; ++i) {
+    std::string type = i == 0 ? "Touch" : "Tilt";
+    Button& b = MakeButton(box, "SetControlType(" + type + ")", i == 0 ? "TOUCH" : "TILT",
+                           {10.0f + 150.0f * i, -35}, {140, 50},
+                           Call(menu, [type](MenuManager& m) { m.SetControlType(type); }),
+                           palette::kButton, 20);
+    w.controlTypes.push_back({type, Ref<Image>(*b.GetComponent<Image>())});
+  }
   w.controlType = Label(box, "ControlType", "", {310, -35}, {120, 44}, 22);
   row("NAME", -110);
   GameObject& field =
@@ -446,8 +462,8 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
 }
 
 void BuildPrompt(GameObject& canvas, MenuManager& menu) {
-  GameObject& panel = FullPanel(canvas, "PromptPanel", palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, 0}, {720, 340}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, "PromptPanel");
+  GameObject& box = DialogBox(panel, "Box", {0, 0}, {720, 340});
   menu.prompt.title = Label(box, "Title", "", {0, 110}, {680, 60}, 38);
   menu.prompt.title->bold = true;
   menu.prompt.message = Label(box, "Message", "", {0, 20}, {680, 80}, 26);
@@ -471,8 +487,8 @@ void BuildLoading(GameObject& canvas, MenuManager& menu) {
 GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name,
                   const std::string& title, const std::string& text, const std::string& handler,
                   bool cars) {
-  GameObject& panel = FullPanel(canvas, name, palette::kDim);
-  GameObject& box = Panel(panel, "Box", {0, 0}, {720, 380}, palette::kPanel);
+  GameObject& panel = DialogBackdrop(canvas, name);
+  GameObject& box = DialogBox(panel, "Box", {0, 0}, {720, 380});
   Label(box, "Title", title, {0, 130}, {680, 60}, 40).bold = true;
   Label(box, "Text", text, {0, 50}, {680, 60}, 26);
   Ref<GameObject> self(panel);
@@ -496,6 +512,11 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
 }
 
 }  // namespace
+
+GameObject& GarageCarModel(GameObject& parent, const GarageCar& look, MaterialRef body,
+                           MaterialRef rims) {
+  return CarModel(parent, look, std::move(body), std::move(rims));
+}
 
 std::string TrackSceneName(int index) {
   char scene[24];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/scenes/avatars.h"
+#include "app/scenes/main_menu_showroom.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
 #include "app/scenes/player_settings_page.h"
@@ -46,7 +47,7 @@ const StoreItem kStoreItems[] = {{"NITRO PACK", OwnedItems::kNitro, 300, 3, fals
 
 // A centred dialog box on a dimmed overlay; returns the box.
 GameObject& Dialog(GameObject& overlay, Vector2 size, const std::string& title) {
-  GameObject& box = Panel(overlay, "Box", {0, 0}, size, palette::kPanel);
+  GameObject& box = DialogBox(overlay, "Box", {0, 0}, size);
   Label(box, "Title", title, {0, size.y / 2 - 45}, {size.x - 40, 60}, 40).bold = true;
   return box;
 }
@@ -75,7 +76,7 @@ void OpensPanel(Button& button, GameObject& panel) {
 
 // Resetting cannot be undone: the settings' RESET PROGRESS only opens this question.
 GameObject& BuildResetDialog(GameObject& settings, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(settings, "ResetDialog", palette::kDim);
+  GameObject& overlay = DialogBackdrop(settings, "ResetDialog");
   GameObject& box = Dialog(overlay, {700, 340}, "RESET PROGRESS?");
   Label(box, "Warning", "Cars, tracks and settings start over. Coins stay.", {0, 30}, {660, 50},
         24);
@@ -104,7 +105,7 @@ GameObject& BuildResetDialog(GameObject& settings, Kbr_MainMenu& menu) {
 }
 
 GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "SettingsPanel", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "SettingsPanel");
   GameObject& box = Dialog(overlay, {760, 560}, "SETTINGS");
   Ref<Kbr_MainMenu> m(menu);
   Label(box, "AudioLabel", "AUDIO", {-220, 150}, {220, 50}, 30);
@@ -164,7 +165,7 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
 }
 
 void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "AvatarPanel", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "AvatarPanel");
   GameObject& box = Dialog(overlay, {820, 560}, "PROFILE");
   menu.avatarPanel = Ref<GameObject>(overlay);
   Ref<Kbr_MainMenu> m(menu);
@@ -229,7 +230,7 @@ void BuildAvatarPanel(GameObject& canvas, Kbr_MainMenu& menu) {
 }
 
 GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "StorePanel", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "StorePanel");
   GameObject& box = Dialog(overlay, {1100, 620}, "STORE");
   auto& script = overlay.AddComponent<StoreScript>();
   auto& manager = overlay.AddComponent<Kbr_StoreManager>();
@@ -328,7 +329,7 @@ GameObject& BuildStore(GameObject& canvas, Kbr_MainMenu& menu) {
 }
 
 void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "HelpScreen", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "HelpScreen");
   GameObject& box = Dialog(overlay, {1040, 660}, "HOW TO PLAY");
   const char* lines[] = {
       "Press PLAY, pick a car in the garage, then a mode.",
@@ -366,7 +367,7 @@ void BuildHelp(GameObject& canvas, Kbr_MainMenu& menu) {
 }
 
 void BuildOffer(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "OfferPanel", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "OfferPanel");
   GameObject& box = Dialog(overlay, {760, 460}, "SPECIAL OFFER");
   Label(box, "Offer", "Unlock every car and track, and remove all ads!", {0, 60}, {700, 60}, 28);
   Ref<Kbr_MainMenu> m(menu);
@@ -392,22 +393,27 @@ void BuildRateUs(GameObject& canvas, Kbr_MainMenu& menu) {
   GameObject& root = Child(canvas, "RateUsDialog", {0, 0}, {0, 0});
   root.GetComponent<RectTransform>()->Stretch();
   auto& rate = root.AddComponent<RateUs>();
-  GameObject& body = FullPanel(root, "RateUsBody", palette::kDim);
-  GameObject& box = Panel(body, "RateUsPanel", {0, 0}, {760, 480}, palette::kPanel);
+  GameObject& body = DialogBackdrop(root, "RateUsBody");
+  GameObject& box = DialogBox(body, "RateUsPanel", {0, 0}, {760, 480});
   rate.TweenPanel = Ref<GameObject>(box);
   Label(box, "Title", "ENJOYING RACER?", {0, 190}, {700, 60}, 40).bold = true;
   Ref<RateUs> r(rate);
+  // Each star fills from the left over an empty star of the same shape.
+  const SpriteRef empty = PictureSprite("star-empty", kStarEmptyPicture, kStarPictureSize);
+  const SpriteRef full = PictureSprite("star-full", kStarFullPicture, kStarPictureSize);
   for (int i = 0; i < 5; ++i) {
     GameObject& slot = Panel(box, "StarSlot" + std::to_string(i), {-240.0f + 120.0f * i, 80},
-                             {100, 100}, palette::kGrey);
+                             {100, 100}, palette::kText);
+    slot.GetComponent<Image>()->sprite = empty;
     int stars = i + 1;
     Button& star = MakeButton(
         slot, "OnclickStars(" + std::to_string(stars) + ")", "", {0, 0}, {100, 100},
         [r, stars] {
           if (r) r->OnclickStars(stars);
         },
-        palette::kGold);
+        palette::kText);
     Image& fill = *star.GetComponent<Image>();
+    fill.sprite = full;
     fill.type = Image::Type::Filled;
     fill.fillAmount = 0;
     rate.Stars.push_back(Ref<Image>(fill));
@@ -436,7 +442,7 @@ void BuildRateUs(GameObject& canvas, Kbr_MainMenu& menu) {
 }
 
 void BuildExitDialogue(GameObject& canvas, Kbr_MainMenu& menu) {
-  GameObject& overlay = FullPanel(canvas, "ExitDialogue", palette::kDim);
+  GameObject& overlay = DialogBackdrop(canvas, "ExitDialogue");
   GameObject& box = Dialog(overlay, {620, 320}, "QUIT THE GAME?");
   Ref<Kbr_MainMenu> m(menu);
   MakeButton(
@@ -459,11 +465,7 @@ void BuildExitDialogue(GameObject& canvas, Kbr_MainMenu& menu) {
 
 void BuildMainMenu() {
   AddServicesObject();
-  GameObject& cameraObject = GameObject::Create("Main Camera");
-  cameraObject.tag = "MainCamera";
-  auto& camera = cameraObject.AddComponent<Camera>();
-  camera.clearFlags = CameraClearFlags::SolidColor;
-  camera.backgroundColor = palette::kBackdrop;
+  BuildMainMenuShowroom();
 
   GameObject& controller = GameObject::Create("MainMenuController");
   auto& menu = controller.AddComponent<Kbr_MainMenu>();
@@ -477,10 +479,9 @@ void BuildMainMenu() {
   Ref<Kbr_MainMenu> m(menu);
 
   GameObject& canvas = MakeCanvas("MainMenuCanvas");
-  FullPanel(canvas, "Base", palette::kBackdrop);
-  GameObject& background = FullPanel(canvas, "Background", {0.1f, 0.14f, 0.24f, 1});
-  MakeImage(background, "Road", {0, -260}, {1280, 200}, {0.16f, 0.16f, 0.18f, 1});
-  MakeImage(background, "Stripe", {0, -260}, {1280, 8}, palette::kGold);
+  // The showroom shows through; the background only shades it so the menu reads on top.
+  GameObject& background = FullPanel(canvas, "Background", {0.02f, 0.03f, 0.07f, 0.25f});
+  MakeImage(background, "TitleShade", {0, 200}, {1280, 200}, {0.02f, 0.03f, 0.07f, 0.35f});
   background.SetActive(false);
   menu.bgObject = Ref<GameObject>(background);
 
@@ -503,42 +504,43 @@ void BuildMainMenu() {
       palette::kGood, 34);
 
   Button& openStore = BuildTopBar(canvas, menu);
+  // The row along the bottom leaves the middle of the screen to the showroom's car.
   // Later siblings draw on top: the panels come after the menu's buttons.
-  Button& openSettings = MakeButton(canvas, "OpenSettings", "SETTINGS", {-460, -110}, {210, 70},
+  Button& openSettings = MakeButton(canvas, "OpenSettings", "SETTINGS", {-460, -290}, {210, 70},
                                     nullptr, palette::kButton, 24);
   MakeButton(
-      canvas, "ShowHelp", "HELP", {-230, -110}, {210, 70},
+      canvas, "ShowHelp", "HELP", {-230, -290}, {210, 70},
       [m] {
         if (m && m->HelpScreen) m->HelpScreen->SetActive(true);
       },
       palette::kButton, 24);
   Button& removeAds = MakeButton(
-      canvas, "RemoveAds", "NO ADS", {0, -110}, {210, 70},
+      canvas, "RemoveAds", "NO ADS", {0, -290}, {210, 70},
       [m] {
         if (m) m->RemoveAds();
       },
       palette::kButton, 24);
   menu.removeAdsBtn = Ref<GameObject>(removeAds.gameObject());
   MakeButton(
-      canvas, "ShowRateUs(true)", "RATE US", {230, -110}, {210, 70},
+      canvas, "ShowRateUs(true)", "RATE US", {230, -290}, {210, 70},
       [] {
         if (RateUs::Instance) RateUs::Instance->ShowRateUs(true);
       },
       palette::kButton, 24);
   MakeButton(
-      canvas, "MoreFunBtn", "MORE GAMES", {460, -110}, {210, 70},
+      canvas, "MoreFunBtn", "MORE GAMES", {460, -290}, {210, 70},
       [m] {
         if (m) m->MoreFunBtn();
       },
       palette::kButton, 24);
   MakeButton(
-      canvas, "UnlockLevels", "UNLOCK TRACKS", {-130, -210}, {240, 60},
+      canvas, "UnlockLevels", "UNLOCK TRACKS", {-500, 40}, {240, 60},
       [m] {
         if (m) m->UnlockLevels();
       },
       palette::kGrey, 22);
   MakeButton(
-      canvas, "UnlockCars", "UNLOCK CARS", {130, -210}, {240, 60},
+      canvas, "UnlockCars", "UNLOCK CARS", {500, 40}, {240, 60},
       [m] {
         if (m) m->UnlockCars();
       },

@@ -35,6 +35,19 @@ GameObject& FullPanel(GameObject& parent, const std::string& name, Color color) 
   return go;
 }
 
+GameObject& DialogBackdrop(GameObject& parent, const std::string& name) {
+  return FullPanel(parent, name, palette::kDim);
+}
+
+GameObject& DialogBox(GameObject& backdrop, const std::string& name, Vector2 pos, Vector2 size) {
+  GameObject& box = Panel(backdrop, name, pos, size, palette::kPanel);
+  auto* image = box.GetComponent<Image>();
+  image->outlineWidth = 3;
+  image->outlineColor = palette::kFrame;
+  image->dropShadow = true;
+  return box;
+}
+
 Text& Label(GameObject& parent, const std::string& name, const std::string& text, Vector2 pos,
             Vector2 size, int fontSize, TextAnchor align) {
   GameObject& go = Child(parent, name, pos, size);

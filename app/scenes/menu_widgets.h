@@ -14,8 +14,10 @@ namespace content::widgets {
 
 namespace palette {
 inline constexpr engine::Color kBackdrop{0.07f, 0.09f, 0.14f, 1};
-inline constexpr engine::Color kPanel{0.13f, 0.16f, 0.24f, 0.96f};
-inline constexpr engine::Color kDim{0, 0, 0, 0.6f};
+// Panels are opaque: nothing behind a dialog shows through its box.
+inline constexpr engine::Color kPanel{0.13f, 0.16f, 0.24f, 1};
+inline constexpr engine::Color kFrame{0.32f, 0.38f, 0.52f, 1};
+inline constexpr engine::Color kDim{0.02f, 0.02f, 0.05f, 0.72f};
 inline constexpr engine::Color kButton{0.2f, 0.45f, 0.85f, 1};
 inline constexpr engine::Color kAccent{0.95f, 0.55f, 0.1f, 1};
 inline constexpr engine::Color kGood{0.2f, 0.7f, 0.3f, 1};
@@ -35,6 +37,12 @@ engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, e
                           engine::Vector2 size, engine::Color color);
 engine::GameObject& FullPanel(engine::GameObject& parent, const std::string& name,
                               engine::Color color);
+// A dialog's backdrop: fills `parent`, dims everything drawn before it and takes the clicks
+// meant for it. Build the dialog's box on it with DialogBox.
+engine::GameObject& DialogBackdrop(engine::GameObject& parent, const std::string& name);
+// A dialog's box: opaque, framed and lifted off the backdrop by a shadow.
+engine::GameObject& DialogBox(engine::GameObject& backdrop, const std::string& name,
+                              engine::Vector2 pos, engine::Vector2 size);
 engine::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
                     engine::Vector2 pos, engine::Vector2 size, int fontSize = 28,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);

@@ -61,5 +61,9 @@ inline std::string StoreIconPicture(const std::string& key) {
 }
 inline constexpr const char* kAudioSelectedPicture = "audio_selected";
 inline constexpr const char* kAudioUnselectedPicture = "audio_unselected";
+// The rate-us stars, full and empty, kStarPictureSize pixels square.
+inline constexpr int kStarPictureSize = 100;
+inline constexpr const char* kStarFullPicture = "star_full";
+inline constexpr const char* kStarEmptyPicture = "star_empty";
 
 }  // namespace content

@@ -13,7 +13,7 @@ namespace content::ui {
 
 inline const engine::Color kInk{0.95f, 0.95f, 0.97f, 1};
 inline const engine::Color kNight{0.06f, 0.07f, 0.11f, 1};
-inline const engine::Color kPanel{0.13f, 0.15f, 0.22f, 0.96f};
+inline const engine::Color kPanel{0.13f, 0.15f, 0.22f, 1};
 inline const engine::Color kAccent{0.96f, 0.55f, 0.12f, 1};
 inline const engine::Color kMuted{0.30f, 0.33f, 0.42f, 1};
 

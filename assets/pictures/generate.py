@@ -10,7 +10,8 @@ trophy_bronze/silver/gold.png (128x128) and coin.png (64x64), all with transpare
 track_city/desert/snow/coast.png (440x130, the car menu's track thumbnails, one per
 environment); icon_nitro/shield/turbo.png (64x64, the store's items);
 icon_time_up/wrecked.png (64x64, the missions' game-over reasons); audio_selected.png
-and audio_unselected.png (160x64, the settings' ON/OFF plates).
+and audio_unselected.png (160x64, the settings' ON/OFF plates); star_full.png and
+star_empty.png (100x100, the rate-us stars); poster_car.png (360x200, the house ads).
 """
 import math
 import os
@@ -610,6 +611,60 @@ def audio_plate(selected):
             (tick, (0.98, 0.86, 0.35))]
 
 
+# The rate-us stars: a gold star that fills from the left over an empty slot of the same
+# shape, at the dialog's star size.
+STAR = 100
+
+
+def rating_star(filled):
+    if not filled:
+        return [(star(50, 53, 48, 20), (0.42, 0.45, 0.54)),
+                (star(50, 53, 40, 16.5), (0.24, 0.26, 0.33))]
+    gold = (1.0, 0.8, 0.2)
+    return [(star(50, 53, 48, 20), shade(gold, 0.3)),
+            (star(50, 53, 42, 17.5), across(tint(gold, 0.45), gold, 20, 80)),
+            (star(44, 44, 14, 6), tint(gold, 0.75))]
+
+
+# The house ads' poster: a sports car at dusk on an open road, 360x200.
+POSTER_W, POSTER_H = 360, 200
+
+
+def poster_car():
+    paint = (0.92, 0.22, 0.16)
+    sky = down((0.1, 0.1, 0.3), (0.98, 0.55, 0.3), 0, 120)
+    layers = [(everywhere, sky), (circle(270, 112, 30), (1.0, 0.82, 0.5))]
+    rnd = seeded(5)
+    x = -10
+    while x < POSTER_W:  # hills on the horizon
+        w = 60 + rnd() * 60
+        layers.append((ellipse(x + w / 2, 122, w / 2 + 10, 12 + rnd() * 14),
+                       shade((0.3, 0.2, 0.35), 0.2 + rnd() * 0.2)))
+        x += w - 10
+    layers.append((rect(0, 120, POSTER_W, POSTER_H), down((0.25, 0.24, 0.28), (0.12, 0.12, 0.14),
+                                                          120, POSTER_H)))
+    for k in range(6):  # the centre line running away
+        y = 128 + k * k * 2.2
+        layers.append((rect(20 + k * 62, y, 48 + k * 62, y + 2 + k * 0.6), (0.95, 0.85, 0.3)))
+    body = polygon([(60, 160), (64, 138), (110, 130), (150, 106), (232, 104), (272, 128),
+                    (304, 134), (308, 160)])
+    glass = polygon([(158, 112), (228, 110), (254, 128), (140, 130)])
+    layers += [
+        (ellipse(184, 176, 128, 8), (0.06, 0.06, 0.07)),  # shadow
+        (body, across(tint(paint, 0.3), shade(paint, 0.35), 60, 308)),
+        (rect(66, 146, 304, 150), shade(paint, 0.45)),  # sill line
+        (glass, down((0.55, 0.65, 0.8), (0.15, 0.18, 0.26), 110, 130)),
+        (rect(192, 110, 196, 130), shade(paint, 0.3)),  # door pillar
+        (rect(296, 136, 308, 142), (1.0, 0.95, 0.7)),  # head lamp
+        (rect(60, 140, 68, 146), (0.9, 0.1, 0.1)),  # tail lamp
+    ]
+    for cx in (104, 262):
+        layers += [(circle(cx, 160, 20), (0.06, 0.06, 0.07)),
+                   (circle(cx, 160, 12), (0.75, 0.77, 0.82)),
+                   (circle(cx, 160, 4), (0.3, 0.3, 0.34))]
+    return layers
+
+
 def pictures():
     """Every picture: file stem -> (width, height, a function drawing its layers)."""
     out = {}
@@ -626,6 +681,9 @@ def pictures():
         out[name] = (ICON, ICON, draw)
     out["audio_selected"] = (AUDIO_W, AUDIO_H, lambda: audio_plate(True))
     out["audio_unselected"] = (AUDIO_W, AUDIO_H, lambda: audio_plate(False))
+    out["star_full"] = (STAR, STAR, lambda: rating_star(True))
+    out["star_empty"] = (STAR, STAR, lambda: rating_star(False))
+    out["poster_car"] = (POSTER_W, POSTER_H, poster_car)
     return out
 
 

@@ -1,11 +1,13 @@
 // The car menu's screens as a player walks them: which car is current, the way home, the
-// header, the free race's options and the unlocks that open every track.
+// header, the free race's options, the unlocks that open every track and the marks on
+// the chosen settings and looks.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "car_menu_fixture.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "shell/currency_store.h"
 #include "shell/game_manager.h"
@@ -149,8 +151,19 @@ TEST_F(CarMenuTest, FreeRaceOptionsShowTheChoiceAndTheSceneryItsPicture) {
     }
     return "";
   };
+  // The one button of `row` that carries the chosen mark (drawn apart from its colour).
+  auto marked = [&](int row) -> std::string {
+    std::string found;
+    for (const std::string& name : rows[row]) {
+      engine::GameObject* go = Object(name);
+      auto* button = go ? go->GetComponent<engine::Selectable>() : nullptr;
+      if (button && button->chosen) found += (found.empty() ? "" : ",") + name;
+    }
+    return found;
+  };
   Open();
   ToTrackScreen("Free");
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(marked(row), chosen(row)) << "row " << row;
   // On entry: one lap, one rival (the menu resets both), the first track's AI and the
   // default race type; the scenery is the first track's own (the city).
   EXPECT_EQ(chosen(0), "AdjustLaps(0)");
@@ -168,6 +181,7 @@ TEST_F(CarMenuTest, FreeRaceOptionsShowTheChoiceAndTheSceneryItsPicture) {
         Step{"SetEnviromentTrackNumber(1)", 4}, Step{"AdjustLaps(1)", 0}}) {
     Press(s.press);
     EXPECT_EQ(chosen(s.row), s.press);
+    EXPECT_EQ(marked(s.row), s.press);
   }
   EXPECT_EQ(chosen(3), "SetRaceType(Drift)") << "other rows keep their choice";
 
@@ -217,6 +231,55 @@ TEST_F(CarMenuScreensTest, EveryUnlockAllTracksOpensTheLastTrack) {
     for (const MenuTrack& t : Menu().menuTracks) EXPECT_TRUE(t.unlocked) << t.name;
     Reinstall();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The garage's other option groups: the chosen graphics level, control type, paint and rims
+// carry the mark, and only they.
+TEST_F(CarMenuTest, SettingsAndCustomizeMarkTheirChoice) {
+  // The names of the buttons of `names` that carry the mark, joined by commas.
+  auto marked = [&](const std::vector<std::string>& names) {
+    std::string found;
+    for (const std::string& name : names) {
+      engine::GameObject* go = Object(name);
+      auto* button = go ? go->GetComponent<engine::Selectable>() : nullptr;
+      if (!button) return "<no button " + name + ">";
+      if (button->chosen) found += (found.empty() ? "" : ",") + name;
+    }
+    return found;
+  };
+  const std::vector<std::string> levels = {"SetGraphicLevel(0)", "SetGraphicLevel(1)",
+                                           "SetGraphicLevel(2)"};
+  const std::vector<std::string> controls = {"SetControlType(Touch)", "SetControlType(Tilt)"};
+  const std::vector<std::string> paints = {"SetPaint(0)", "SetPaint(1)", "SetPaint(2)"};
+  const std::vector<std::string> rims = {"SetRims(0)", "SetRims(1)", "SetRims(2)"};
+  Open();
+  Press("Settings");
+  EXPECT_EQ(marked(levels), "SetGraphicLevel(2)") << "HIGH until one is chosen";
+  EXPECT_EQ(marked(controls), "SetControlType(Touch)");
+  EXPECT_EQ(TextOf("ControlType"), "TOUCH");
+  Press("SetGraphicLevel(0)");
+  Press("SetControlType(Tilt)");
+  EXPECT_EQ(marked(levels), "SetGraphicLevel(0)");
+  EXPECT_EQ(marked(controls), "SetControlType(Tilt)");
+  EXPECT_EQ(TextOf("ControlType"), "TILT");
+  Press("Settings");
+  engine::QualitySettings::SetLevel(engine::QualitySettings::kLevels - 1);  // process-wide
+
+  Press("VehicleSelect");
+  Press("Customize");
+  EXPECT_EQ(marked(paints), "") << "the car wears its own paint";
+  Press("SetPaint(1)");
+  Press("SetRims(2)");
+  EXPECT_EQ(marked(paints), "SetPaint(1)");
+  EXPECT_EQ(marked(rims), "SetRims(2)");
+  Press("Back");  // unpaid: taken off again
+  Press("Customize");
+  EXPECT_EQ(marked(paints), "");
+  EXPECT_EQ(marked(rims), "");
 }
 
 }  // namespace
