@@ -9,6 +9,7 @@
 #include "app/scenes/race_display_layout.h"
 #include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
+#include "app/scenes/tournament_race_screens.h"
 #include "kits/racing/race_display.h"
 #include "kits/racing/race_manager.h"
 #include "kits/vehicle/chase_camera.h"
@@ -28,6 +29,7 @@
 #include "shell/game_manager.h"
 #include "shell/race_settings.h"
 #include "shell/save_data.h"
+#include "tournament/tournament_race_flow.h"
 #include "track/track_description.h"
 
 using namespace engine;
@@ -111,7 +113,8 @@ void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
     setup.skyboxes.push_back(SkyOf(n));
   }
 
-  BuildRaceDisplay(canvas, race);
+  racing::RaceDisplay& display = BuildRaceDisplay(canvas, race);
+  if (TournamentRaceFlow::InTournament()) BuildTournamentScreens(race, display);
 }
 
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
