@@ -15,7 +15,9 @@ void Put(const Ref<Text>& label, const std::string& text) {
 }
 
 void Picture(const Ref<Image>& image, const SpriteRef& sprite) {
-  if (image) image->sprite = sprite;
+  if (!image) return;
+  image->sprite = sprite;
+  if (sprite) image->color = Color::white();
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ Tournament* TournamentTree::Selected() const {
 void TournamentTree::Start() {
   Tournament* t = Selected();
   if (!t) return;
-  if (prizeTrophyImage) prizeTrophyImage->sprite = t->winPrizeTrophy;
+  if (prizeTrophyImage) {
+    prizeTrophyImage->sprite = t->winPrizeTrophy;
+    if (prizeTrophyImage->sprite) prizeTrophyImage->color = Color::white();
+  }
   if (prizeCoinsText) prizeCoinsText->text = std::to_string(t->winPrizeCoins);
 }
 
@@ -196,8 +199,11 @@ Routine TournamentTree::Sequence() {
     t->EndCurrentRaceWithRandomWinner();
     Write(state(), Wins(race->Winner()));
     if (float w = StepWait(player, 0); w > 0) co_await WaitForSeconds(w);
+    // A settled final has ended the tournament and reset the counter: it stays on the
+    // first card for the next one.
+    if (t->isCompleted) co_return;
     ++currentRaceUiObjId;
-    if (currentRaceUiObjId >= static_cast<int>(raceUiObjs.size()) || t->isCompleted) co_return;
+    if (currentRaceUiObjId >= static_cast<int>(raceUiObjs.size())) co_return;
   }
 }
 

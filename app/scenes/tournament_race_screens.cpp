@@ -25,9 +25,10 @@ const Color kCaption{0.75f, 0.8f, 0.9f, 1};
 const Color kCard{0.18f, 0.21f, 0.3f, 1};
 const Vector2 kCardSize{330, 118};
 
+// Faint until a picture is put in (the screens show pictures in full colour).
 Image& Picture(GameObject& parent, const std::string& name, Vector2 pos, Vector2 size) {
   auto& image = ui::Node(parent, name, pos, size).AddComponent<Image>();
-  image.color = Color::white();
+  image.color = {1, 1, 1, 0.12f};
   image.preserveAspect = true;
   return image;
 }
@@ -64,7 +65,8 @@ TournamentTree& BuildChart(GameObject& canvas) {
   GameObject& body = ui::Node(panel, "Chart", {0, 0}, {0, 0});
   body.GetComponent<RectTransform>()->Stretch();
   tree.chart = &body.AddComponent<CanvasGroup>();
-  ui::Label(body, "Heading", "TOURNAMENT", {-200, 300}, {700, 70}, 48, kGold, true);
+  // The banner takes the top middle.
+  ui::Label(body, "Heading", "TOURNAMENT", {-470, 320}, {320, 60}, 40, kGold, true);
   for (int i = 0; i < 4; ++i) {
     GameObject& card = RaceCard(body, "QuarterFinal" + std::to_string(i), {-430, 190 - 140.0f * i});
     tree.quarterFinalRaceUiObjs.push_back(&card);
@@ -79,8 +81,8 @@ TournamentTree& BuildChart(GameObject& canvas) {
   for (const auto& card : tree.semiFinalRaceUiObjs) tree.raceUiObjs.push_back(card);
   tree.raceUiObjs.push_back(tree.finalRaceUiObj);
 
-  ui::Label(body, "RoundQuarter", "QUARTER-FINALS", {-430, 270}, {330, 30}, 22, kCaption, true);
-  ui::Label(body, "RoundSemi", "SEMI-FINALS", {-40, 270}, {330, 30}, 22, kCaption, true);
+  ui::Label(body, "RoundQuarter", "QUARTER-FINALS", {-430, 262}, {330, 30}, 22, kCaption, true);
+  ui::Label(body, "RoundSemi", "SEMI-FINALS", {-40, 200}, {330, 30}, 22, kCaption, true);
   ui::Label(body, "RoundFinal", "FINAL", {350, 60}, {330, 30}, 22, kCaption, true);
   tree.prizeTrophyImage = &Picture(body, "PrizeTrophy", {350, 200}, {120, 120});
   ui::Label(body, "PrizeCaption", "PRIZE", {500, 230}, {160, 30}, 22, kCaption, true);
@@ -125,8 +127,8 @@ TournamentCompleteScreen& ResultPanel(GameObject& canvas, const std::string& nam
   screen.isRaceCompleteScreen = raceResult;
   const float top = raceResult ? 150 : 240;
   ui::Label(frame, "Title", title, {0, top}, {760, 64}, 48, kGold, true);
-  ui::Label(frame, "Versus", "VS", {0, 60}, {80, 50}, 36, kCaption, true);
-  GameObject& entries = ui::Node(frame, "Entries", {0, raceResult ? -20.0f : 40.0f}, {800, 300});
+  GameObject& entries = ui::Node(frame, "Entries", {0, raceResult ? -45.0f : 40.0f}, {800, 300});
+  ui::Label(entries, "Versus", "VS", {0, 90}, {80, 50}, 36, kCaption, true);
   EntryColumn one = Entry(entries, "Racer1", -220, !raceResult);
   EntryColumn two = Entry(entries, "Racer2", 220, !raceResult);
   screen.racer1_avatar = one.avatar;
