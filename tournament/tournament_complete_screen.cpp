@@ -27,11 +27,9 @@ void TournamentCompleteScreen::Start() {
 }
 
 void TournamentCompleteScreen::Fill() {
-  TournamentManager* manager = TournamentManager::Instance();
-  if (!manager || manager->selectedTournamentIndex < 0 ||
-      manager->selectedTournamentIndex >= static_cast<int>(manager->tournaments.size()))
-    return;
-  Tournament& t = manager->SelectedTournament();
+  Tournament* selected = TournamentManager::SelectedOrNull();
+  if (!selected) return;
+  Tournament& t = *selected;
   const TournamentRacePtr race = t.currentRace;
   // Only a race with a result is shown: a panel started early would show the race before.
   if (!race || race->raceState != TournamentRaceState::COMPLETED || !race->racer1 ||

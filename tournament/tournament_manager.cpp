@@ -87,6 +87,14 @@ engine::Json TournamentManager::SummaryJson() {
   return j;
 }
 
+Tournament* TournamentManager::SelectedOrNull() {
+  TournamentManager* live = Instance();
+  if (!live || live->selectedTournamentIndex < 0 ||
+      live->selectedTournamentIndex >= static_cast<int>(live->tournaments.size()))
+    return nullptr;
+  return &live->SelectedTournament();
+}
+
 void TournamentManager::OnEnable() {
   if (duplicate_ || startHandle_) return;
   startHandle_ = Tournament::onTournamentStart.Subscribe([this] { OnTournamentStart(); });

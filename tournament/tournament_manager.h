@@ -37,6 +37,9 @@ class TournamentManager : public engine::Behaviour {
   // No range check beyond the catalogue's own.
   Tournament& SelectedTournament() { return tournaments.at(selectedTournamentIndex); }
   void SelectTournament(int tournamentIndex) { selectedTournamentIndex = tournamentIndex; }
+  // The live manager's selected tournament; null without a manager or when the index names
+  // none (the screens of the race scene then show nothing).
+  static Tournament* SelectedOrNull();
 
   // Resets every tournament, then seeds every quarter-final afresh.
   void PopulateMeta();

@@ -16,11 +16,7 @@ using namespace engine;
 namespace {
 
 Tournament* Selected() {
-  TournamentManager* manager = TournamentManager::Instance();
-  if (!manager || manager->selectedTournamentIndex < 0 ||
-      manager->selectedTournamentIndex >= static_cast<int>(manager->tournaments.size()))
-    return nullptr;
-  return &manager->SelectedTournament();
+  return TournamentManager::SelectedOrNull();
 }
 
 void Switch(const Ref<GameObject>& go, bool on) {

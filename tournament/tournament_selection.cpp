@@ -91,9 +91,8 @@ void TournamentSelection::StartSelectedTournament(int amount) {
     if (infoText) Helper::ShowMessage(*infoText, kNotEnough, kRed, kMessageSeconds);
     return;
   }
-  TournamentManager* manager = TournamentManager::Instance();
-  if (!manager || manager->selectedTournamentIndex < 0 ||
-      manager->selectedTournamentIndex >= static_cast<int>(manager->tournaments.size())) {
+  Tournament* selected = TournamentManager::SelectedOrNull();
+  if (!selected) {
     Debug::LogError("[TournamentSelection] No tournament is selected.");
     return;
   }
@@ -108,7 +107,7 @@ void TournamentSelection::StartSelectedTournament(int amount) {
     return;
   }
   CurrencyStore::Deduct(amount);
-  manager->SelectedTournament().StartTournament();
+  selected->StartTournament();
   Debug::Log("Ok");
   UpdateUi();
   if (MenuManager* menu = FindObjectOfType<MenuManager>()) menu->Play();

@@ -49,11 +49,7 @@ std::string Wins(const TournamentRacerPtr& winner) {
 }  // namespace
 
 Tournament* TournamentTree::Selected() const {
-  TournamentManager* manager = TournamentManager::Instance();
-  if (!manager || manager->selectedTournamentIndex < 0 ||
-      manager->selectedTournamentIndex >= static_cast<int>(manager->tournaments.size()))
-    return nullptr;
-  return &manager->SelectedTournament();
+  return TournamentManager::SelectedOrNull();
 }
 
 void TournamentTree::Start() {
@@ -115,20 +111,19 @@ void TournamentTree::Show() {
   if (gameObject().activeInHierarchy()) sequence_ = StartCoroutine(Sequence());
 }
 
+void TournamentTree::PaintRound(const std::vector<Ref<GameObject>>& cards,
+                                const std::vector<TournamentRacePtr>& races) {
+  for (size_t i = 0; i < cards.size() && i < races.size(); ++i)
+    if (races[i] && races[i]->raceState == TournamentRaceState::COMPLETED)
+      UpdateRaceUi(cards[i].get(), races[i]);
+}
+
 void TournamentTree::UpdateQuarterFinalRacesUI() {
-  Tournament* t = Selected();
-  if (!t) return;
-  for (size_t i = 0; i < quarterFinalRaceUiObjs.size() && i < t->quarterFinal.size(); ++i)
-    if (t->quarterFinal[i] && t->quarterFinal[i]->raceState == TournamentRaceState::COMPLETED)
-      UpdateRaceUi(quarterFinalRaceUiObjs[i].get(), t->quarterFinal[i]);
+  if (Tournament* t = Selected()) PaintRound(quarterFinalRaceUiObjs, t->quarterFinal);
 }
 
 void TournamentTree::UpdateSemiFinalRacesUI() {
-  Tournament* t = Selected();
-  if (!t) return;
-  for (size_t i = 0; i < semiFinalRaceUiObjs.size() && i < t->semiFinal.size(); ++i)
-    if (t->semiFinal[i] && t->semiFinal[i]->raceState == TournamentRaceState::COMPLETED)
-      UpdateRaceUi(semiFinalRaceUiObjs[i].get(), t->semiFinal[i]);
+  if (Tournament* t = Selected()) PaintRound(semiFinalRaceUiObjs, t->semiFinal);
 }
 
 void TournamentTree::UpdateFinalRaceUI() {

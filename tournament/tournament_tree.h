@@ -67,6 +67,9 @@ class TournamentTree : public engine::Behaviour {
   void OnRaceStarted();
   void OnRaceEnded();
   void PlayChartLook(bool active);
+  // Paints the finished races of one round on their cards.
+  void PaintRound(const std::vector<engine::Ref<engine::GameObject>>& cards,
+                  const std::vector<TournamentRacePtr>& races);
   Tournament* Selected() const;
 
   engine::Coroutine sequence_;

@@ -109,28 +109,30 @@ struct EntryColumn {
 EntryColumn Entry(GameObject& frame, const std::string& prefix, float x, bool withPrize) {
   EntryColumn c;
   c.avatar = &Picture(frame, prefix + "Avatar", {x, 90}, {110, 110});
-  c.name = &ui::Label(frame, prefix + "Name", "", {x, 10}, {300, 44}, 32, ui::kInk, true);
-  c.status = &ui::Label(frame, prefix + "WinStatus", "", {x, -35}, {300, 36}, 26, kGold, true);
-  if (withPrize) c.prize = &ui::Label(frame, prefix + "Prize", "", {x, -80}, {300, 40}, 30);
+  c.name = &ui::Label(frame, prefix + "Name", "", {x, 10}, {260, 44}, 32, ui::kInk, true);
+  c.status = &ui::Label(frame, prefix + "WinStatus", "", {x, -35}, {260, 36}, 26, kGold, true);
+  if (withPrize) c.prize = &ui::Label(frame, prefix + "Prize", "", {x, -80}, {260, 40}, 30);
   return c;
 }
 
-// A result panel over the race, kept inactive until the flow has a result to show.
+// A result panel over the race, kept inactive until the flow has a result to show. The
+// tournament's keeps to the left, leaving the car and its trophy in view.
 TournamentCompleteScreen& ResultPanel(GameObject& canvas, const std::string& name,
                                       const std::string& title, bool raceResult) {
   GameObject& shade = ui::Node(canvas, name, {0, 0}, {0, 0});
   shade.GetComponent<RectTransform>()->Stretch();
-  shade.AddComponent<Image>().color = {0, 0, 0, 0.55f};
-  GameObject& frame =
-      ui::Panel(shade, "Frame", {0, -20}, {820, raceResult ? 380.0f : 560.0f}).gameObject();
+  shade.AddComponent<Image>().color = {0, 0, 0, raceResult ? 0.55f : 0.0f};
+  GameObject& frame = raceResult ? ui::Panel(shade, "Frame", {0, -20}, {820, 380}).gameObject()
+                                 : ui::Panel(shade, "Frame", {-330, -40}, {560, 580}).gameObject();
+  const float side = raceResult ? 220 : 140;
   auto& screen = shade.AddComponent<TournamentCompleteScreen>();
   screen.isRaceCompleteScreen = raceResult;
-  const float top = raceResult ? 150 : 240;
-  ui::Label(frame, "Title", title, {0, top}, {760, 64}, 48, kGold, true);
-  GameObject& entries = ui::Node(frame, "Entries", {0, raceResult ? -45.0f : 40.0f}, {800, 300});
-  ui::Label(entries, "Versus", "VS", {0, 90}, {80, 50}, 36, kCaption, true);
-  EntryColumn one = Entry(entries, "Racer1", -220, !raceResult);
-  EntryColumn two = Entry(entries, "Racer2", 220, !raceResult);
+  const float top = raceResult ? 150 : 245;
+  ui::Label(frame, "Title", title, {0, top}, {520, 64}, 48, kGold, true);
+  GameObject& entries = ui::Node(frame, "Entries", {0, raceResult ? -45.0f : 20.0f}, {540, 300});
+  if (raceResult) ui::Label(entries, "Versus", "VS", {0, 90}, {80, 50}, 36, kCaption, true);
+  EntryColumn one = Entry(entries, "Racer1", -side, !raceResult);
+  EntryColumn two = Entry(entries, "Racer2", side, !raceResult);
   screen.racer1_avatar = one.avatar;
   screen.racer1_racerName = one.name;
   screen.racer1_winStatus = one.status;
@@ -140,8 +142,8 @@ TournamentCompleteScreen& ResultPanel(GameObject& canvas, const std::string& nam
   screen.racer2_winStatus = two.status;
   screen.racer2_prizeText = two.prize;
   if (!raceResult) {
-    screen.winTrophy = &Picture(frame, "WinTrophy", {0, 120}, {90, 90});
-    screen.winRemarks = &ui::Label(frame, "WinRemarks", "", {0, -170}, {760, 44}, 32, kGold, true);
+    screen.winTrophy = &Picture(frame, "WinTrophy", {0, 160}, {80, 80});
+    screen.winRemarks = &ui::Label(frame, "WinRemarks", "", {0, -150}, {540, 44}, 30, kGold, true);
   }
   shade.SetActive(false);
   return screen;
@@ -187,7 +189,7 @@ TournamentWinCutscene& BuildPresentation() {
   // In front of the car, a little to the side, so the chase camera sees both.
   GameObject& stand = GameObject::Create("TrophyStand");
   stand.transform().SetParent(&spot.transform(), false);
-  stand.transform().SetLocalPosition({2.2f, 0, 7});
+  stand.transform().SetLocalPosition({3, 0, 6});
   const Color tints[] = {{0.8f, 0.5f, 0.25f, 1}, {0.78f, 0.8f, 0.85f, 1}, {1, 0.8f, 0.15f, 1}};
   const char* names[] = {"TrophyBronze", "TrophySilver", "TrophyGold"};
   for (int i = 0; i < 3; ++i) cutscene.trophies.push_back(&Trophy(stand, names[i], tints[i]));
