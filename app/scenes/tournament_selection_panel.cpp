@@ -42,7 +42,7 @@ TournamentSelection& BuildTournamentSelection(GameObject& panel,
     GameObject& card = Panel(panel, "TournamentCard" + std::to_string(i), {x, -60},
                              {kCardWidth, 400}, palette::kPanel);
     TournamentSelectionCard c;
-    c.title = &Label(card, "Title", "", {0, 165}, {kCardWidth - 20, 50}, 30);
+    c.title = &Label(card, "Title", "", {0, 165}, {kCardWidth - 20, 50}, 26);
     c.title->bold = true;
     c.prizeTrophy = &MakeImage(card, "PrizeTrophy", {0, 75}, {110, 110}, palette::kText);
     Caption(card, "EntryFeeCaption", "ENTRY FEE", {-80, -20});
