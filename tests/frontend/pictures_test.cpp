@@ -104,7 +104,7 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
     }
   }
 
-  EXPECT_EQ(coins.size(), 3u) << "the two top bars and the store";
+  EXPECT_EQ(coins.size(), 4u) << "the two top bars, the tournament panel and the store";
   named.insert(named.end(), coins.begin(), coins.end());
   for (const auto& s : named) {
     ASSERT_NE(s, nullptr);
