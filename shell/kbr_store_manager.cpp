@@ -8,6 +8,7 @@
 #include "shell/menu_manager.h"
 #include "shell/owned_items.h"
 #include "shell/save_data.h"
+#include "tournament/tournament_selection.h"
 
 using namespace engine;
 
@@ -70,10 +71,12 @@ void Kbr_StoreManager::CloseStore() {
 
 void AssignCoins::Start() {
   menuHandle_ = MenuManager::CoinUpdate.Subscribe([this] { UpdateCointxt(); });
+  tournamentHandle_ = TournamentSelection::CoinUpdate.Subscribe([this] { UpdateCointxt(); });
 }
 
 void AssignCoins::Unsubscribe() {
   if (menuHandle_) MenuManager::CoinUpdate.Unsubscribe(menuHandle_);
+  if (tournamentHandle_) TournamentSelection::CoinUpdate.Unsubscribe(tournamentHandle_);
   menuHandle_ = 0;
   tournamentHandle_ = 0;
 }

@@ -6,9 +6,11 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/run_summary.h"
 #include "platform/settings.h"
 #include "shell/game_manager.h"
 #include "shell/save_data.h"
+#include "tournament/tournament_tree.h"
 
 namespace {
 
@@ -44,6 +46,53 @@ void TournamentManager::Awake() {
   }
   SetInstance(this);
   engine::DontDestroyOnLoad(gameObject());
+  engine::Engine::Current().GetService<engine::RunSummary>().AddSection("tournament", [] {
+    TournamentManager* live = Instance();
+    return live ? live->SummaryJson() : engine::Json(nullptr);
+  });
+}
+
+engine::Json TournamentManager::SummaryJson() {
+  engine::Json j = engine::Json::object();
+  j["selectedTournament"] = selectedTournamentIndex;
+  j["playerInRace"] = GameManager::Instance().isPlayerInTournamentRace;
+  j["cardCounter"] = TournamentTree::currentRaceUiObjId;
+  if (selectedTournamentIndex < 0 ||
+      selectedTournamentIndex >= static_cast<int>(tournaments.size()))
+    return j;
+  const Tournament& t = tournaments[selectedTournamentIndex];
+  j["title"] = t.title;
+  j["round"] = nullptr;
+  j["currentRace"] = nullptr;
+  // The current race's place in play order: quarter-finals 0-3, semi-finals 4-5, final 6.
+  for (size_t i = 0; i < t.quarterFinal.size(); ++i)
+    if (t.currentRace && t.currentRace == t.quarterFinal[i]) {
+      j["round"] = "QuarterFinal";
+      j["currentRace"] = static_cast<int>(i);
+    }
+  for (size_t i = 0; i < t.semiFinal.size(); ++i)
+    if (t.currentRace && t.currentRace == t.semiFinal[i]) {
+      j["round"] = "SemiFinal";
+      j["currentRace"] = static_cast<int>(4 + i);
+    }
+  if (t.currentRace && t.currentRace == t.final) {
+    j["round"] = "Final";
+    j["currentRace"] = 6;
+  }
+  j["currentRaceState"] = t.currentRace ? static_cast<int>(t.currentRace->raceState) : -1;
+  j["completed"] = t.isCompleted;
+  j["playerWon"] = t.isCompleted && t.tournamentWinner && t.tournamentWinner->isPlayer;
+  j["winner"] = t.isCompleted && t.tournamentWinner ? engine::Json(t.tournamentWinner->name)
+                                                    : engine::Json(nullptr);
+  return j;
+}
+
+Tournament* TournamentManager::SelectedOrNull() {
+  TournamentManager* live = Instance();
+  if (!live || live->selectedTournamentIndex < 0 ||
+      live->selectedTournamentIndex >= static_cast<int>(live->tournaments.size()))
+    return nullptr;
+  return &live->SelectedTournament();
 }
 
 void TournamentManager::OnEnable() {
@@ -59,6 +108,9 @@ void TournamentManager::OnDisable() {
 
 void TournamentManager::OnTournamentStart() {
   GameManager::Instance().isPlayerInTournamentRace = false;
+  // The chart that counted the last tournament's cards may be long gone: a cancelled one
+  // left in the menus never reset it.
+  TournamentTree::ResetCardCounter();
   PopulateMeta();
 }
 

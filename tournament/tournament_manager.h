@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/json.h"
 #include "platform/scene.h"
 #include "platform/ui_widgets.h"
 #include "tournament/tournament.h"
@@ -36,6 +37,9 @@ class TournamentManager : public engine::Behaviour {
   // No range check beyond the catalogue's own.
   Tournament& SelectedTournament() { return tournaments.at(selectedTournamentIndex); }
   void SelectTournament(int tournamentIndex) { selectedTournamentIndex = tournamentIndex; }
+  // The live manager's selected tournament; null without a manager or when the index names
+  // none (the screens of the race scene then show nothing).
+  static Tournament* SelectedOrNull();
 
   // Resets every tournament, then seeds every quarter-final afresh.
   void PopulateMeta();
@@ -50,6 +54,11 @@ class TournamentManager : public engine::Behaviour {
   // The name of the player's entry: the stored "PlayerName", or "YOU" when it is unset,
   // empty or "(NO NAME)" in any letter case.
   static std::string PlayerDisplayName();
+
+  // The summary's tournament section: the selected tournament, its round and current race,
+  // whether it is completed and the player won, the chart's card counter, and whether the
+  // player is in a race.
+  engine::Json SummaryJson();
 
   void Awake() override;
   void OnEnable() override;

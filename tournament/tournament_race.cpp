@@ -31,7 +31,8 @@ void TournamentRace::StartRace() {
 }
 
 void TournamentRace::RaceComplete() {
-  if (engine::Random::Range(0, 2) == 1) {
+  const bool firstWins = coinFlip ? coinFlip() : engine::Random::Range(0, 2) == 1;
+  if (firstWins) {
     winner = racer1;
     runnerUp = racer2;
   } else {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class TournamentRace {
   // Listeners add and remove themselves directly; tests clear them between cases.
   static inline engine::Event<> onRaceStarted;
   static inline engine::Event<> onRaceEnded;
+  // When set, decides every coin flip (true: racer1 wins); tests settle AI races with it.
+  static inline std::function<bool()> coinFlip;
 
   // Null until the race is COMPLETED.
   TournamentRacerPtr Winner() const;

@@ -14,6 +14,7 @@
 #include "app/scenes/services_object.h"
 #include "app/scenes/store_pages.h"
 #include "app/scenes/tournament_catalogue.h"
+#include "app/scenes/tournament_selection_panel.h"
 #include "platform/render.h"
 #include "shell/kbr_store_manager.h"
 #include "shell/menu_manager.h"
@@ -345,7 +346,8 @@ void BuildFree(GameObject& canvas, MenuManager& menu) {
   menu.FreeModePanel = Ref<GameObject>(panel);
 }
 
-void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu) {
+void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu,
+                               const TournamentManager& catalogue) {
   GameObject& endless = Screen(canvas, "EndlessModePanel");
   Label(endless, "Heading", "ENDLESS HIGHWAY", {0, 200}, {800, 70}, 44).bold = true;
   menu.EndlessModePanel = Ref<GameObject>(endless);
@@ -356,6 +358,7 @@ void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu) {
         26);
   MakeButton(tournament, "Back", "BACK", {-570, -300}, {120, 56},
              Call(menu, [](MenuManager& m) { m.Back(); }), palette::kGrey, 22);
+  BuildTournamentSelection(tournament, catalogue);
   menu.TournamentModePanel = Ref<GameObject>(tournament);
 }
 
@@ -567,7 +570,10 @@ void BuildCarMenu() {
   BuildModeSelect(canvas, menu);
   BuildCareer(canvas, menu);
   BuildFree(canvas, menu);
-  BuildEndlessAndTournament(canvas, menu);
+  // The tournament manager keeps its own root alive across scene loads.
+  GameObject& tournaments = GameObject::Create("TournamentManager");
+  TournamentManager& catalogue = AddTournamentManager(tournaments, AvatarSprites());
+  BuildEndlessAndTournament(canvas, menu, catalogue);
   BuildCustomize(canvas, menu);
   BuildSettings(canvas, menu);
   BuildPrompt(canvas, menu);
@@ -583,10 +589,6 @@ void BuildCarMenu() {
   GameObject& coins = GameObject::Create("CoinLabels");
   auto& assign = coins.AddComponent<AssignCoins>();
   assign.AllCoinTxt.push_back(menu.playerCurrency);
-
-  // The tournament manager keeps its own root alive across scene loads.
-  GameObject& tournaments = GameObject::Create("TournamentManager");
-  AddTournamentManager(tournaments, AvatarSprites());
 }
 
 }  // namespace content

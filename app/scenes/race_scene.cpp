@@ -10,6 +10,7 @@
 #include "app/scenes/race_rewards.h"
 #include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
+#include "app/scenes/tournament_race_screens.h"
 #include "kits/racing/race_display.h"
 #include "kits/racing/race_manager.h"
 #include "kits/vehicle/chase_camera.h"
@@ -29,6 +30,7 @@
 #include "shell/game_manager.h"
 #include "shell/race_settings.h"
 #include "shell/save_data.h"
+#include "tournament/tournament_race_flow.h"
 #include "track/track_description.h"
 
 using namespace engine;
@@ -113,7 +115,10 @@ void BuildRace(int trackIndex, racing::AiDifficulty difficulty = racing::AiDiffi
     setup.skyboxes.push_back(SkyOf(n));
   }
 
-  AddRaceEnd(race, BuildRaceDisplay(canvas, race), trackIndex);
+  racing::RaceDisplay& display = BuildRaceDisplay(canvas, race);
+  AddRaceEnd(race, display, trackIndex);
+  // After the race end, so the tournament's hooks wrap the rewards rather than replace them.
+  if (TournamentRaceFlow::InTournament()) BuildTournamentScreens(race, display);
 }
 
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in

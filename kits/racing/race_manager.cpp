@@ -234,7 +234,9 @@ void RaceManager::LeaveTo(const std::string& scene) {
 }
 
 void RaceManager::ExitRace() {
-  if (allowExit) LeaveTo(exitScene);
+  if (!allowExit) return;
+  if (onExitRace) onExitRace();
+  LeaveTo(exitScene);
 }
 
 void RaceManager::RestartRace() {

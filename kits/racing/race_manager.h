@@ -17,7 +17,7 @@
 // `onEndRace(rank)` once when the player's race ends with a place; `onCalculateRaceRewards`
 // when CalculateRaceRewards is called; `onPauseRace(paused)` on pausing and resuming;
 // `onRacerFinished` of each racer's finish, the player's after its race has ended;
-// `onNextRace` replaces what NextRace does.
+// `onNextRace` replaces what NextRace does; `onExitRace` hears the player leave by exit.
 #pragma once
 
 #include <functional>
@@ -105,6 +105,7 @@ class RaceManager : public engine::Behaviour {
   std::function<void(bool paused)> onPauseRace;
   std::function<void(const RacerStats&)> onRacerFinished;
   std::function<void()> onNextRace;
+  std::function<void()> onExitRace;
 
   float startDelay = 3;         // s from the grid to GO
   bool autopilot = false;       // the player's car is driven by the Hard driver

@@ -112,7 +112,7 @@ TEST_F(PicturesTest, EveryPictureTheMenusNameShipsAtItsSpriteSize) {
   ASSERT_NE(level, nullptr);
   for (const GameOver& reason : level->States) named.push_back(reason.Icon);
 
-  EXPECT_EQ(coins.size(), 3u) << "the two top bars and the store";
+  EXPECT_EQ(coins.size(), 4u) << "the two top bars, the tournament panel and the store";
   named.insert(named.end(), coins.begin(), coins.end());
   for (const auto& s : named) {
     ASSERT_NE(s, nullptr);
