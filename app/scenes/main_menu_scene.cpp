@@ -497,7 +497,7 @@ void BuildMainMenu() {
       palette::kAccent, 56);
   // The missions: the level selection, then the car selection, then the level.
   MakeButton(
-      canvas, "MissionsBtn", "MISSIONS", {420, 40}, {260, 90},
+      canvas, "MissionsBtn", "MISSIONS", {500, 40}, {260, 90},
       [m] {
         if (m) SceneManager::LoadScene(SceneName(m->NextScene));
       },
@@ -534,13 +534,13 @@ void BuildMainMenu() {
       },
       palette::kButton, 24);
   MakeButton(
-      canvas, "UnlockLevels", "UNLOCK TRACKS", {-500, 40}, {240, 60},
+      canvas, "UnlockLevels", "UNLOCK TRACKS", {-500, 75}, {240, 60},
       [m] {
         if (m) m->UnlockLevels();
       },
       palette::kGrey, 22);
   MakeButton(
-      canvas, "UnlockCars", "UNLOCK CARS", {500, 40}, {240, 60},
+      canvas, "UnlockCars", "UNLOCK CARS", {-500, 5}, {240, 60},
       [m] {
         if (m) m->UnlockCars();
       },
