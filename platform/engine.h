@@ -93,6 +93,10 @@ class Engine {
   void NotifyFocus(bool focused);
 
   const EngineOptions& options() const { return options_; }
+  // A window draws the frames: purely visual work (wheel spin, lamp fades, flares) is done
+  // only then; game rules never ask.
+  bool drawing() const { return drawing_; }
+  void SetDrawing(bool on) { drawing_ = on; }
   const std::filesystem::path& dataDirectory() const { return options_.dataDirectory; }
   TimeState& time() { return time_; }
   SettingsStore& settings() { return settings_; }
@@ -234,6 +238,7 @@ class Engine {
   int buildDepth_ = 0;
   bool needsCompact_ = false;
   bool quitRequested_ = false;
+  bool drawing_ = false;
   double fixedAccumulator_ = 0;
 
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
