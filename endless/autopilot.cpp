@@ -93,7 +93,14 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   for (const Obstacle& o : traffic) {
     float dz = o.position.z - car.z;
     if (dz > plan.lookAhead) continue;
-    Steps when = Alongside(dz, carSpeedZ - o.speedZ, kCarHalf + o.halfLength + plan.sideClearance);
+    // A car closing on a slower one ahead in its lane brakes to its speed: count it slow now.
+    float speed = o.speedZ;
+    for (const Obstacle& ahead : traffic) {
+      float gap = ahead.position.z - o.position.z;
+      if (gap > 0 && gap < 60 && std::fabs(ahead.position.x - o.position.x) < kLaneReach)
+        speed = std::min(speed, ahead.speedZ);
+    }
+    Steps when = Alongside(dz, carSpeedZ - speed, kCarHalf + o.halfLength + plan.sideClearance);
     if (!when) continue;
     for (int lane = 0; lane < n; ++lane)
       if (std::fabs(o.position.x - laneX[lane]) <= kLaneReach ||
@@ -106,18 +113,26 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   // new lane free all that time and the old one for the first half of it.
   const int change =
       std::max(1, static_cast<int>(std::ceil(plan.laneChangeSeconds / kStepSeconds)));
-  auto firstTaken = [](const Steps& lane, const Steps& window) { return lane.FirstShared(window); };
+  // free[l][k]: how many steps from k on lane l stays free.
+  std::array<std::array<int, kSteps + 1>, kMaxLanes> free;
+  for (int l = 0; l < n; ++l) {
+    free[l][kSteps] = kSteps;
+    for (int k = kSteps - 1; k >= 0; --k) free[l][k] = taken[l].Has(k) ? 0 : free[l][k + 1] + 1;
+  }
+  // The first step in k..k+span that lane l is taken, or kSteps.
+  auto firstTaken = [&](int l, int k, int span) {
+    return free[l][k] > span ? kSteps : k + free[l][k];
+  };
   std::array<std::array<int, kSteps + 1>, kMaxLanes> reach;
   for (int l = 0; l < n; ++l) reach[l][kSteps] = kSteps;
   auto changeTo = [&](int l, int m, int k) {
-    Steps window = Span(k, k + change);
-    int hit = std::min(firstTaken(taken[m], window), firstTaken(taken[l], Span(k, k + change / 2)));
+    int hit = std::min(firstTaken(m, k, change), firstTaken(l, k, change / 2));
     if (hit < kSteps) return hit;
     return k + change >= kSteps ? kSteps : reach[m][k + change];
   };
   for (int k = kSteps - 1; k >= 0; --k)
     for (int l = 0; l < n; ++l) {
-      if (taken[l].Has(k)) {
+      if (free[l][k] == 0) {
         reach[l][k] = k;
         continue;
       }
@@ -147,7 +162,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
       s += static_cast<float>(clearSteps - kSteps / 2) * 2 + gain[lane] * 10 - (edge ? 3.0f : 0.0f);
     return s;
   };
-  int stay = taken[currentLane].Has(0) ? 0 : reach[currentLane][1];
+  int stay = free[currentLane][0] == 0 ? 0 : reach[currentLane][1];
   float bestScore = score(currentLane, stay) + 12;
   int best = currentLane;
   for (int step : {-1, 1}) {
@@ -164,15 +179,16 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
 
 void EndlessAutopilot::Start() {
   if (auto* input = InputManager::Instance()) input->keyboardControls = false;
+  // The road's items are made with the scene; the list keeps them, sorted again as they move.
+  for (Pickups* p : FindObjectsOfType<Pickups>(true)) pickups_.push_back({0, p});
 }
 
 void EndlessAutopilot::RefreshPickups(double now) {
   pickupsReadAt_ = now;
-  pickups_.clear();
-  for (Pickups* p : FindObjectsOfType<Pickups>(true))
-    if (!p->consumed) pickups_.push_back({p->transform().position().z, p});
-  std::sort(pickups_.begin(), pickups_.end(),
-            [](const Tracked& a, const Tracked& b) { return a.z < b.z; });
+  std::erase_if(pickups_, [](const Tracked& t) { return !t.pickup; });
+  for (Tracked& t : pickups_) t.z = t.pickup->transform().position().z;
+  std::stable_sort(pickups_.begin(), pickups_.end(),
+                   [](const Tracked& a, const Tracked& b) { return a.z < b.z; });
 }
 
 void EndlessAutopilot::Update() {
