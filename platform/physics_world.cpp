@@ -201,6 +201,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   }
   rb.record_ = nullptr;
   looseDirty_ = true;
+  sweepDirty_ = true;
   std::erase_if(bodies_, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
 }
 
@@ -217,6 +218,7 @@ void PhysicsWorld::Register(Collider& c) {
   colliders_.push_back(std::move(rec));
   ++pendingResolve_;
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.transform().AddCollidersBelow(1);
 }
 
@@ -234,6 +236,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropPairsOf(r->serial);
   c.record_ = nullptr;
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.transform().AddCollidersBelow(-1);
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
@@ -327,6 +330,7 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
   }
   DropStatic(c);
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.body = body;
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
@@ -386,6 +390,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   bool wasSolid = !c.trigger;
   looseDirty_ = true;  // parts of bodies keep their pose relative to the body there
   c.chain = chain;
+  if (trigger != c.trigger) sweepDirty_ = true;
   c.trigger = trigger;
   c.center = center;
   c.size = size;
