@@ -20,6 +20,7 @@ namespace {
 constexpr float kFriction = 0.7746f;
 constexpr float kDefaultMargin = 0.04f;
 constexpr int kRebuildAfter = 32;
+constexpr int kPooledManifolds = 512;
 
 // The settings of the world being stepped, for Bullet's per-part filter (a plain function).
 const PhysicsSettings* gStepping = nullptr;
@@ -126,7 +127,12 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), settings_(engine.GetService<PhysicsSettings>()) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools hold 4 096 manifolds and contact algorithms by default, 4 MB written at
+  // start; scenes here keep a few hundred at most, and more are taken from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledManifolds;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
