@@ -258,10 +258,16 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     for (; j > 0 && before(item, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
     sweep_[j] = item;
   }
+  // Past the far end of every body part only static boxes start, and two of those never pair.
+  float bodiesEnd = -Mathf::Infinity;
+  for (auto& b : bodies_)
+    for (ColliderRecord* m : b->members)
+      bodiesEnd = std::max(bodiesEnd, m->aabb.center.z + m->aabb.extents.z);
   openTriggers_.clear();
   openSolids_.clear();
   for (ColliderRecord* item : sweep_) {
     float start = item->aabb.center.z - item->aabb.extents.z;
+    if (start > bodiesEnd) break;
     auto& others = item->trigger ? openSolids_ : openTriggers_;
     for (size_t k = 0; k < others.size();) {
       ColliderRecord* o = others[k];
