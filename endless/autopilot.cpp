@@ -36,10 +36,12 @@ struct Steps {
     word[1] |= o.word[1];
     return *this;
   }
-  // The first step in both sets, or kSteps.
-  int FirstShared(const Steps& o) const {
-    for (int i = 0; i < 2; ++i)
-      if (uint64_t w = word[i] & o.word[i]) return i * 64 + __builtin_ctzll(w);
+  // The first step from k on in the set, or kSteps.
+  int FirstFrom(int k) const {
+    if (k >= kSteps) return kSteps;
+    int i = k >> 6;
+    if (uint64_t w = word[i] & (~uint64_t{0} << (k & 63))) return i * 64 + __builtin_ctzll(w);
+    if (i == 0 && word[1]) return 64 + __builtin_ctzll(word[1]);
     return kSteps;
   }
 };
@@ -113,15 +115,10 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   // new lane free all that time and the old one for the first half of it.
   const int change =
       std::max(1, static_cast<int>(std::ceil(plan.laneChangeSeconds / kStepSeconds)));
-  // free[l][k]: how many steps from k on lane l stays free.
-  std::array<std::array<int, kSteps + 1>, kMaxLanes> free;
-  for (int l = 0; l < n; ++l) {
-    free[l][kSteps] = kSteps;
-    for (int k = kSteps - 1; k >= 0; --k) free[l][k] = taken[l].Has(k) ? 0 : free[l][k + 1] + 1;
-  }
   // The first step in k..k+span that lane l is taken, or kSteps.
   auto firstTaken = [&](int l, int k, int span) {
-    return free[l][k] > span ? kSteps : k + free[l][k];
+    int first = taken[l].FirstFrom(k);
+    return first <= k + span ? first : kSteps;
   };
   std::array<std::array<int, kSteps + 1>, kMaxLanes> reach;
   for (int l = 0; l < n; ++l) reach[l][kSteps] = kSteps;
@@ -132,7 +129,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   };
   for (int k = kSteps - 1; k >= 0; --k)
     for (int l = 0; l < n; ++l) {
-      if (free[l][k] == 0) {
+      if (taken[l].Has(k)) {
         reach[l][k] = k;
         continue;
       }
@@ -162,7 +159,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
       s += static_cast<float>(clearSteps - kSteps / 2) * 2 + gain[lane] * 10 - (edge ? 3.0f : 0.0f);
     return s;
   };
-  int stay = free[currentLane][0] == 0 ? 0 : reach[currentLane][1];
+  int stay = taken[currentLane].Has(0) ? 0 : reach[currentLane][1];
   float bestScore = score(currentLane, stay) + 12;
   int best = currentLane;
   for (int step : {-1, 1}) {
