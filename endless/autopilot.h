@@ -10,26 +10,47 @@ class Pickups;
 
 class EndlessAutopilot : public engine::Behaviour {
  public:
-  float lookAhead = 160;    // metres of road it reads ahead of the car
-  float sideClearance = 7;  // metres a lane must be free beside the car to cross it
+  float lookAhead = 320;           // metres of road it reads ahead of the car
+  float sideClearance = 0.8f;      // metres kept free before and behind the car to cross a lane
+  float laneChangeSeconds = 0.4f;  // one lane change, until the car has settled on the new lane
 
-  // The lane it wants, from the lanes' x, the car's position and what lies ahead.
+  // What it reads of the road: the cars near and ahead, and the items it may pick up.
   struct Obstacle {
     engine::Vector3 position;
     float speedZ = 0;
+    float halfLength = 2.5f;
+    float targetX = 0;  // the lane it is heading for (its own x when it keeps its lane)
   };
   struct Reward {
     engine::Vector3 position;
     float value = 1;
   };
+  struct Plan {
+    float lookAhead = 320;
+    float sideClearance = 0.8f;
+    float laneChangeSeconds = 0.4f;
+  };
+  // The lane to steer for now: one step towards the lane that stays clear longest (a lane is
+  // reached one change at a time, each lane on the way clear while the car crosses it), and
+  // among lanes clear for the whole horizon, the one with the most to pick up.
   static int ChooseLane(const std::vector<float>& laneX, int currentLane, engine::Vector3 car,
                         float carSpeedZ, const std::vector<Obstacle>& traffic,
-                        const std::vector<Reward>& rewards, float lookAhead, float sideClearance);
+                        const std::vector<Reward>& rewards, const Plan& plan);
 
   void Start() override;
   void Update() override;
 
  private:
-  std::vector<engine::Ref<Pickups>> pickups_;
+  void RefreshPickups(double now);
+
+  struct Tracked {
+    float z;
+    engine::Ref<Pickups> pickup;
+  };
+  std::vector<float> laneX_;
+  std::vector<Obstacle> traffic_;
+  std::vector<Reward> rewards_;
+  std::vector<Tracked> pickups_;  // by z, as the road lay when last read
+  double pickupsReadAt_ = -1;
   const char* held_ = nullptr;
 };

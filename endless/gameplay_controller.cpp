@@ -24,8 +24,24 @@ GameplayController* GameplayController::Instance() {
   return instance_.get();
 }
 
+namespace {
+double Tenths(float value) {
+  return std::nearbyint(static_cast<double>(value) * 10.0);  // half to even
+}
+}  // namespace
+
+void OneDecimalLabel::Show(Text& label, float value, const char* unit) {
+  double tenths = Tenths(value);
+  // Formatted again only when the figure shown changes, or the label was written elsewhere.
+  if (tenths == tenths_ && &label == label_ && label.text == shown_) return;
+  tenths_ = tenths;
+  label_ = &label;
+  shown_ = FormatOneDecimal(value) + unit;
+  label.text = shown_;
+}
+
 std::string FormatOneDecimal(float value) {
-  double tenths = std::nearbyint(static_cast<double>(value) * 10.0);  // half to even
+  double tenths = Tenths(value);
   if (tenths == 0) return "0";
   char buffer[64];
   if (std::fmod(tenths, 10.0) == 0)
@@ -131,22 +147,22 @@ void GameplayController::Update() {
 void GameplayController::RefreshDisplay() {
   if (gameplayTimerFillbar)
     gameplayTimerFillbar->fillAmount = gameplayTimeInSeconds / totalGameplayTime;
-  if (gameplayTimerText) gameplayTimerText->text = FormatOneDecimal(gameplayTimeInSeconds);
+  if (gameplayTimerText) timerLabel_.Show(*gameplayTimerText, gameplayTimeInSeconds, "");
   if (magnetLifeFillbar) magnetLifeFillbar->fillAmount = magnetLifeTime / maxMagnetLifeTime;
   if (boosterLifeFillbar) boosterLifeFillbar->fillAmount = boosterLifeTime / maxBoosterLifeTime;
-  for (auto& indicator : boltsCollectedIndicators)
-    if (indicator) indicator->gameObject().SetActive(false);
-  for (int i = 0; i < boltsCollected && i < static_cast<int>(boltsCollectedIndicators.size()); ++i)
-    if (boltsCollectedIndicators[i]) boltsCollectedIndicators[i]->gameObject().SetActive(true);
+  // Each straight to its state: off and on again would disable and enable it every frame.
+  for (size_t i = 0; i < boltsCollectedIndicators.size(); ++i)
+    if (boltsCollectedIndicators[i])
+      boltsCollectedIndicators[i]->gameObject().SetActive(static_cast<int>(i) < boltsCollected);
   if (player && spawnPoint) {
     totalDistanceCovered =
         Vector3::Distance(player->transform().position(), spawnPoint->position());
     if (totalDistanceCoveredText)
-      totalDistanceCoveredText->text = FormatOneDecimal(totalDistanceCovered) + " m";
+      distanceLabel_.Show(*totalDistanceCoveredText, totalDistanceCovered, " m");
   }
   // Physics reports metres per second; the label says km/h.
   if (playerRb && playerSpeedText)
-    playerSpeedText->text = FormatOneDecimal(playerRb->velocity().z * 3.6f) + " KMPH";
+    speedLabel_.Show(*playerSpeedText, playerRb->velocity().z * 3.6f, " KMPH");
 }
 
 void GameplayController::RecordFigures() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
@@ -36,6 +37,18 @@ struct EndlessRunFigures {
 
 // The stored setting that keeps the longest distance of a finished run, in metres.
 inline constexpr const char* kBestDistanceKey = "EndlessBestDistance";
+
+// A head-up label showing a figure to one decimal (and a unit), formatted only when the
+// figure shown changes.
+class OneDecimalLabel {
+ public:
+  void Show(engine::Text& label, float value, const char* unit);
+
+ private:
+  double tenths_ = 0;
+  const engine::Text* label_ = nullptr;
+  std::string shown_;
+};
 
 class GameplayController : public engine::Behaviour {
  public:
@@ -111,6 +124,7 @@ class GameplayController : public engine::Behaviour {
   std::shared_ptr<EndlessRunFigures> figures_ = std::make_shared<EndlessRunFigures>();
   engine::EventHandle checkpointSubscription_ = 0;
   bool runFinished_ = false;
+  OneDecimalLabel timerLabel_, distanceLabel_, speedLabel_;
 };
 
 // The head-up display's number format: one decimal, half to even, no trailing ".0".

@@ -1,6 +1,7 @@
 // A lamp's flare follows its light's colour and brightness.
 #pragma once
 
+#include "platform/engine.h"
 #include "platform/render.h"
 
 class Zt_LensFlare : public engine::Behaviour {
@@ -13,7 +14,7 @@ class Zt_LensFlare : public engine::Behaviour {
     flare = GetComponent<engine::LensFlare>();
   }
   void Update() override {
-    if (!parentLight || !flare) return;
+    if (!parentLight || !flare || !engine::Engine::Current().drawing()) return;
     flare->color = parentLight->color;
     flare->brightness = parentLight->intensity / 15;
   }

@@ -5,6 +5,7 @@
 #include "endless/player_follow_camera.h"
 #include "endless/player_fx.h"
 #include "endless/traffic_car.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -89,7 +90,7 @@ void PlayerControl::TurnWheels(float dt) {
 
 void PlayerControl::FixedUpdate() {
   float dt = Time::fixedDeltaTime();
-  TurnWheels(dt);
+  if (Engine::Current().drawing()) TurnWheels(dt);
   if (currentSpeed < topSpeed)
     currentSpeed += dt * acceleration;
   else if (currentSpeed > topSpeed)

@@ -5,6 +5,7 @@
 #include "endless/gameplay_controller.h"
 #include "endless/player_control.h"
 #include "endless/traffic_pooling.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -101,7 +102,7 @@ void Zt_TrafficCar::Start() {
 void Zt_TrafficCar::Update() {
   float dt = Time::deltaTime();
   spawnProtection += dt;
-  if (destroyed) return;
+  if (destroyed || !Engine::Current().drawing()) return;  // the rest is only seen
   UpdateLamps(dt);
   for (auto& wheel : wheelModels) {
     if (!wheel) continue;

@@ -24,6 +24,7 @@ constexpr float kShakeAmplitude = 0.012f;  // of the picture's height
 GameWindow::GameWindow(Engine& engine) : engine_(engine) {}
 
 GameWindow::~GameWindow() {
+  engine_.SetDrawing(false);
   // GL objects go before the context the display owns.
   engine_.sceneLoaded.Unsubscribe(sceneLoaded_);
   ui_.reset();
@@ -35,6 +36,7 @@ GameWindow::~GameWindow() {
 bool GameWindow::Open(const WindowOptions& options) {
   options_ = options;
   opened_ = Clock::now();
+  engine_.SetDrawing(true);
   if (!display_.Open(options.display)) return false;
   input_.Start();
   textures_ = std::make_unique<TextureCache>();
@@ -163,6 +165,7 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
                      InputScriptPlayer* script) {
   GameWindow window(engine);
   WindowOptions wo;
+  wo.paceFrames = !options.unpaced;
   if (!window.Open(wo)) {
     RunOutcome out;
     out.exitCode = 2;
@@ -173,7 +176,8 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
   RunOutcome out = RunFrames(engine, options, window, script);
 
   WindowStats stats = window.stats();
-  engine.GetService<RunSummary>().AddSection("window", [stats] {
+  bool paced = wo.paceFrames;
+  engine.GetService<RunSummary>().AddSection("window", [stats, paced] {
     // Counted from the first frame shown, so start-up time does not lower it.
     double span = stats.wallSeconds - stats.firstFrameSeconds;
     double fps = span > 0 ? static_cast<double>(stats.framesDrawn - 1) / span : 0;
@@ -182,6 +186,7 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
         {"height", stats.height},
         {"framesDrawn", stats.framesDrawn},
         {"framesPerSecond", fps},
+        {"paced", paced},
         {"firstFrameSeconds", stats.firstFrameSeconds},
         {"meshesInLastFrame", stats.lastMeshes},
         {"graphicsInLastFrame", stats.lastGraphics},

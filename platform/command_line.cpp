@@ -34,6 +34,7 @@ std::string UsageText() {
          "  --summary FILE|-       write a JSON summary of the run at exit ('-': stdout)\n"
          "  --data-dir DIR         where the save file, settings and analytics go\n"
          "  --screenshot FILE.png  (window only) save the last frame at exit\n"
+         "  --unpaced              (window only) draw frames as fast as it can, to measure speed\n"
          "  --help                 this text\n";
 }
 
@@ -59,6 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--autopilot") o.autopilot = true;
+    else if (a == "--unpaced") o.unpaced = true;
     else if (a == "--scene") { if (!value(v)) break; o.scene = v; }
     else if (a == "--input") { if (!value(v)) break; o.inputFile = v; }
     else if (a == "--summary") { if (!value(v)) break; o.summaryFile = v; }
@@ -86,6 +88,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && o.screenshot && o.headless)
     cl.error = "--screenshot needs the window; it cannot be used with --headless";
+  if (cl.error.empty() && o.unpaced && o.headless)
+    cl.error = "--unpaced is for the window; a headless run is never paced";
   return cl;
 }
 

@@ -20,6 +20,7 @@ struct RunOptions {
   std::optional<std::string> summaryFile;  // "-" for standard output
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
+  bool unpaced = false;  // (window only) no sleeping to the target frame rate
 };
 
 struct CommandLine {

@@ -60,6 +60,9 @@ Engine::~Engine() {
     if (objects_[i] && !objects_[i]->transform().parent()) DestroyNow(objects_[i].get());
   objects_.clear();
   behaviours_.clear();
+  updates_.Clear();
+  lateUpdates_.Clear();
+  fixedUpdates_.Clear();
   systems_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
   current_ = nullptr;
@@ -74,6 +77,37 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
+
+template <class Call>
+void Engine::RunCallbacks(CallbackList& list, uint8_t callback, Call call) {
+  list.Walk([&](Behaviour* b) {
+    if (!b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) return true;
+    call(*b);
+    // Read only while it is still on the list: a destroyed behaviour has left it.
+    if (!(b->defaultCallbacks_ & callback)) return true;
+    defaultCallbacks_[std::type_index(typeid(*b))] |= callback;
+    return false;
+  });
+}
+
+void Engine::RefreshCallbacks(Behaviour& b) {
+  bool on = b.enabled_ && b.owner_->activeInHierarchy_ && !b.destroyPending_ && b.alive();
+  auto place = [&](CallbackList& list, uint8_t callback) {
+    if (on && !(b.defaultCallbacks_ & callback))
+      list.Add(&b, b.order_);
+    else
+      list.Remove(b.order_);
+  };
+  place(updates_, Behaviour::kUpdateCallback);
+  place(lateUpdates_, Behaviour::kLateUpdateCallback);
+  place(fixedUpdates_, Behaviour::kFixedUpdateCallback);
+}
+
+void Engine::DropCallbacks(Behaviour& b) {
+  updates_.Remove(b.order_);
+  lateUpdates_.Remove(b.order_);
+  fixedUpdates_.Remove(b.order_);
+}
 
 void Engine::Frame(double unscaledDelta) {
   double dt = std::clamp(unscaledDelta, 0.0, static_cast<double>(time_.maximumDeltaTime));
@@ -90,17 +124,11 @@ void Engine::Frame(double unscaledDelta) {
   FixedSteps();
   RunStarts();
 
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
-  }
+  RunCallbacks(updates_, Behaviour::kUpdateCallback, [](Behaviour& b) { b.Update(); });
   RunSystems(SystemPhase::AfterUpdate);
   RunTimers();
   routines_.Tick();
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
-  }
+  RunCallbacks(lateUpdates_, Behaviour::kLateUpdateCallback, [](Behaviour& b) { b.LateUpdate(); });
   RunSystems(SystemPhase::Late);
   RunSystems(SystemPhase::Draw);
   Sweep();
@@ -183,10 +211,8 @@ void Engine::FixedSteps() {
     fixedAccumulator_ -= time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
-    }
+    RunCallbacks(fixedUpdates_, Behaviour::kFixedUpdateCallback,
+                 [](Behaviour& b) { b.FixedUpdate(); });
     RunSystems(SystemPhase::FixedStep);
     time_.inFixedStep = false;
   }
@@ -251,6 +277,11 @@ void Engine::OnComponentAdded(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   behaviours_.push_back(b);
+  b->order_ = nextOrder_++;
+  if (auto known = defaultCallbacks_.find(std::type_index(typeid(*b)));
+      known != defaultCallbacks_.end())
+    b->defaultCallbacks_ = known->second;
+  RefreshCallbacks(*b);
   if (buildDepth_ > 0) {
     deferredAwake_.emplace_back(b);
     return;
@@ -283,6 +314,8 @@ void Engine::EndBuild() {
 }
 
 void Engine::OnActivated(GameObject& go) {
+  for (auto& c : go.components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) RefreshCallbacks(*b);
   if (buildDepth_ > 0) return;  // EndBuild wakes what the builder left active
   std::vector<Ref<Behaviour>> list;
   for (auto& c : go.components_)
@@ -294,7 +327,10 @@ void Engine::OnActivated(GameObject& go) {
 void Engine::OnDeactivated(GameObject& go) {
   std::vector<Ref<Behaviour>> list;
   for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      RefreshCallbacks(*b);
+      list.emplace_back(b);
+    }
   for (auto& r : list) {
     Behaviour* b = r.get();
     if (!b) continue;
@@ -307,11 +343,13 @@ void Engine::OnDeactivated(GameObject& go) {
 }
 
 void Engine::OnBehaviourEnabled(Behaviour& b) {
+  RefreshCallbacks(b);
   if (buildDepth_ > 0 && !b.awoken_) return;
   AwakeAndEnable(b);
 }
 
 void Engine::OnBehaviourDisabled(Behaviour& b) {
+  RefreshCallbacks(b);
   if (b.onEnableCalled_) {
     b.onEnableCalled_ = false;
     b.OnDisable();
@@ -388,8 +426,10 @@ void Engine::DestroyNow(GameObject* root) {
     GameObject* g = *it;
     for (auto& c : g->components_) {
       c->life_->alive = false;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        DropCallbacks(*b);
         std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+      }
     }
     g->life_->alive = false;
     g->transform_->children_.clear();
@@ -411,6 +451,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (keep && b->awoken_) b->OnDestroy();
     if (!keep) return;
     routines_.StopAll(b);
+    DropCallbacks(*b);
     std::replace(behaviours_.begin(), behaviours_.end(), static_cast<Behaviour*>(b),
                  static_cast<Behaviour*>(nullptr));
   }

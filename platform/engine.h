@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/callback_list.h"
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/routine.h"
@@ -92,6 +93,10 @@ class Engine {
   void NotifyFocus(bool focused);
 
   const EngineOptions& options() const { return options_; }
+  // A window draws the frames: purely visual work (wheel spin, lamp fades, flares) is done
+  // only then; game rules never ask.
+  bool drawing() const { return drawing_; }
+  void SetDrawing(bool on) { drawing_ = on; }
   const std::filesystem::path& dataDirectory() const { return options_.dataDirectory; }
   TimeState& time() { return time_; }
   SettingsStore& settings() { return settings_; }
@@ -199,6 +204,14 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void AwakeAndEnable(Behaviour& b);
   void Compact();
+  // Puts a behaviour on, or takes it off, the lists of the callbacks it overrides, as its
+  // enabled and active state now stand.
+  void RefreshCallbacks(Behaviour& b);
+  void DropCallbacks(Behaviour& b);
+  // Walks one callback's list; a behaviour whose default ran leaves it, and so do later ones
+  // of its type as they join.
+  template <class Call>
+  void RunCallbacks(CallbackList& list, uint8_t callback, Call call);
 
   static Engine* current_;
   EngineOptions options_;
@@ -212,6 +225,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  CallbackList updates_, lateUpdates_, fixedUpdates_;
+  uint64_t nextOrder_ = 1;
+  // The per-frame callbacks each behaviour type was found to leave to the default.
+  std::unordered_map<std::type_index, uint8_t> defaultCallbacks_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Behaviour>> deferredAwake_;
   std::vector<Timer> timers_;
@@ -221,6 +238,7 @@ class Engine {
   int buildDepth_ = 0;
   bool needsCompact_ = false;
   bool quitRequested_ = false;
+  bool drawing_ = false;
   double fixedAccumulator_ = 0;
 
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;

@@ -223,28 +223,51 @@ void PhysicsWorld::UpdateBoxes() {
 }
 
 void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
-  bool anyTrigger = false, bodyTrigger = false, bodySolid = false;
-  for (auto& c : colliders_) {
-    anyTrigger = anyTrigger || c->trigger;
-    if (c->body) (c->trigger ? bodyTrigger : bodySolid) = true;
+  if (sweepDirty_) {
+    // Only a pair with a body part counts, so a static collider joins only when a body part
+    // of the other kind could meet it: a track's thousands of static barriers stay out while
+    // its triggers wait for the cars.
+    sweepDirty_ = false;
+    bool bodyTrigger = false, bodySolid = false;
+    anyTrigger_ = false;
+    for (auto& c : colliders_) {
+      anyTrigger_ = anyTrigger_ || c->trigger;
+      if (c->body) (c->trigger ? bodyTrigger : bodySolid) = true;
+    }
+    sweep_.clear();
+    for (auto& c : colliders_)
+      if (c->body || (c->trigger ? bodySolid : bodyTrigger)) sweep_.push_back(c.get());
+    sweepSorted_ = false;
   }
-  if (!anyTrigger) return;
+  if (!anyTrigger_) return;
   UpdateBoxes();
   // Sweep along z (the road's long axis): each box meets the boxes of the other kind whose
-  // z range is still open when it starts. Only a pair with a body part counts, so a static
-  // collider joins only when a body part of the other kind could meet it: a track's
-  // thousands of static barriers stay out while its triggers wait for the cars.
-  sweep_.clear();
-  for (auto& c : colliders_)
-    if (c->body || (c->trigger ? bodySolid : bodyTrigger)) sweep_.push_back(c.get());
-  std::sort(sweep_.begin(), sweep_.end(), [](const ColliderRecord* x, const ColliderRecord* y) {
+  // z range is still open when it starts. Boxes move little between steps, so the order of
+  // the last step is put right by insertion.
+  auto before = [](const ColliderRecord* x, const ColliderRecord* y) {
     float a = x->aabb.center.z - x->aabb.extents.z, b = y->aabb.center.z - y->aabb.extents.z;
     return a != b ? a < b : x->serial < y->serial;
-  });
+  };
+  if (!sweepSorted_) {
+    std::sort(sweep_.begin(), sweep_.end(), before);
+    sweepSorted_ = true;
+  }
+  for (size_t i = 1; i < sweep_.size(); ++i) {
+    ColliderRecord* item = sweep_[i];
+    size_t j = i;
+    for (; j > 0 && before(item, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+    sweep_[j] = item;
+  }
+  // Past the far end of every body part only static boxes start, and two of those never pair.
+  float bodiesEnd = -Mathf::Infinity;
+  for (auto& b : bodies_)
+    for (ColliderRecord* m : b->members)
+      bodiesEnd = std::max(bodiesEnd, m->aabb.center.z + m->aabb.extents.z);
   openTriggers_.clear();
   openSolids_.clear();
   for (ColliderRecord* item : sweep_) {
     float start = item->aabb.center.z - item->aabb.extents.z;
+    if (start > bodiesEnd) break;
     auto& others = item->trigger ? openSolids_ : openTriggers_;
     for (size_t k = 0; k < others.size();) {
       ColliderRecord* o = others[k];

@@ -20,6 +20,7 @@ namespace {
 constexpr float kFriction = 0.7746f;
 constexpr float kDefaultMargin = 0.04f;
 constexpr int kRebuildAfter = 32;
+constexpr int kPooledManifolds = 512;
 
 // The settings of the world being stepped, for Bullet's per-part filter (a plain function).
 const PhysicsSettings* gStepping = nullptr;
@@ -126,7 +127,12 @@ class PhysicsWorld::Filter : public btOverlapFilterCallback {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), settings_(engine.GetService<PhysicsSettings>()) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools hold 4 096 manifolds and contact algorithms by default, 4 MB written at
+  // start; scenes here keep a few hundred at most, and more are taken from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledManifolds;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -201,6 +207,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   }
   rb.record_ = nullptr;
   looseDirty_ = true;
+  sweepDirty_ = true;
   std::erase_if(bodies_, [b](const std::unique_ptr<BodyRecord>& r) { return r.get() == b; });
 }
 
@@ -217,6 +224,7 @@ void PhysicsWorld::Register(Collider& c) {
   colliders_.push_back(std::move(rec));
   ++pendingResolve_;
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.transform().AddCollidersBelow(1);
 }
 
@@ -234,6 +242,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   DropPairsOf(r->serial);
   c.record_ = nullptr;
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.transform().AddCollidersBelow(-1);
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
@@ -327,6 +336,7 @@ void PhysicsWorld::Attach(ColliderRecord& c, BodyRecord* body) {
   }
   DropStatic(c);
   looseDirty_ = true;
+  sweepDirty_ = true;
   c.body = body;
   c.childIndex = -1;
   c.chain = ~c.chain;  // read everything again
@@ -386,6 +396,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   bool wasSolid = !c.trigger;
   looseDirty_ = true;  // parts of bodies keep their pose relative to the body there
   c.chain = chain;
+  if (trigger != c.trigger) sweepDirty_ = true;
   c.trigger = trigger;
   c.center = center;
   c.size = size;

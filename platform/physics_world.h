@@ -147,7 +147,13 @@ class PhysicsWorld : public Service {
   std::vector<physics_detail::ContactRec> foundContacts_;  // Bullet's points, before pairing
   int pendingResolve_ = 0;
   std::vector<Ref<Behaviour>> spareReceivers_;
+  // The colliders the trigger sweep looks at, kept in their order along z from the last step
+  // (a few move past each other between steps) and gathered again when colliders join, leave
+  // or turn into or out of triggers.
   std::vector<physics_detail::ColliderRecord*> sweep_, openTriggers_, openSolids_;
+  bool sweepDirty_ = true;
+  bool sweepSorted_ = false;
+  bool anyTrigger_ = false;
   Collision scratch_;
   bool dispatching_ = false;
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> retired_;

@@ -33,7 +33,9 @@ Camera* Camera::main() {
   Camera* tagged = nullptr;
   Camera* any = nullptr;
   Engine::Current().ForEachObject([&](GameObject& go) {
-    if (!go.activeInHierarchy()) return;
+    // Once a tagged one is found nothing later can change the answer; most objects hold
+    // no camera, and asking for one makes no list.
+    if (tagged || !go.activeInHierarchy() || !go.GetComponent<Camera>()) return;
     for (Camera* c : go.GetComponents<Camera>()) {
       if (!c->enabled()) continue;
       if (!any) any = c;

@@ -146,9 +146,10 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty defaults note that they ran, so the engine stops calling them.
+  virtual void FixedUpdate() { defaultCallbacks_ |= kFixedUpdateCallback; }
+  virtual void Update() { defaultCallbacks_ |= kUpdateCallback; }
+  virtual void LateUpdate() { defaultCallbacks_ |= kLateUpdateCallback; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -193,6 +194,13 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not
+  enum : uint8_t {
+    kUpdateCallback = 1,
+    kLateUpdateCallback = 2,
+    kFixedUpdateCallback = 4,
+  };
+  uint8_t defaultCallbacks_ = 0;  // per-frame callbacks this type leaves to the default
+  uint64_t order_ = 0;            // when it joined the engine: the order callbacks run in
   std::unordered_map<std::string, MessageHandler> messages_;
 };
 using MonoBehaviour = Behaviour;

@@ -1,7 +1,10 @@
 #include "platform/storage.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
+// The digest's own functions: the EVP interface loads OpenSSL's providers first, 2.5 MB a
+// headless run has no other use for.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,9 +276,12 @@ void RemoveLeftoverTemporaries(const fs::path& directory) {
 }
 
 std::string Sha256Hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  const unsigned len = SHA256_DIGEST_LENGTH;
+  SHA256_CTX context;
+  SHA256_Init(&context);
+  SHA256_Update(&context, bytes.data(), bytes.size());
+  SHA256_Final(digest, &context);
   static const char* hex = "0123456789abcdef";
   std::string out;
   out.reserve(len * 2);

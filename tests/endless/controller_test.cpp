@@ -111,6 +111,50 @@ TEST_F(ControllerTest, SpeedShowsKilometresPerHour) {
   }
 }
 
+// A label is formatted again only when its figure changes, yet one written over elsewhere
+// shows the figure again on the next frame.
+TEST_F(ControllerTest, HeadUpLabelsComeBackWhenWrittenOver) {
+  GameObject& car = GameObject::Create("Car");
+  car.tag = "Player";
+  auto& body = car.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  auto& speed = GameObject::Create("Speed").AddComponent<Text>();
+  c->playerSpeedText = &speed;
+  body.SetVelocity({0, 0, 25});
+  Frames(2);
+  EXPECT_EQ(speed.text, "90 KMPH");
+  speed.text = "";
+  timeText->text = "";
+  c->gameplayTimeInSeconds = 9.96f;  // 9.94 after the frame
+  Frames(1);
+  EXPECT_EQ(speed.text, "90 KMPH");
+  EXPECT_EQ(timeText->text, "9.9");
+}
+
+// Each bolt lamp is switched straight to its state: one already lit is not put out and lit
+// again every frame (its behaviours would see OnDisable and OnEnable each time).
+TEST_F(ControllerTest, BoltLampsChangeOnlyWhenTheCountDoes) {
+  struct Lamp : Behaviour {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+  };
+  std::vector<Lamp*> lamps;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& go = GameObject::Create("Bolt" + std::to_string(i));
+    c->boltsCollectedIndicators[i] = &go.AddComponent<Image>();
+    lamps.push_back(&go.AddComponent<Lamp>());
+  }
+  c->boltsCollected = 1;
+  Frames(3);
+  EXPECT_TRUE(lamps[0]->gameObject().activeSelf());
+  EXPECT_FALSE(lamps[1]->gameObject().activeSelf());
+  EXPECT_FALSE(lamps[2]->gameObject().activeSelf());
+  EXPECT_EQ(lamps[0]->enables, 1);
+  EXPECT_EQ(lamps[0]->disables, 0);
+  EXPECT_EQ(lamps[1]->disables, 1);
+}
+
 TEST_F(ControllerTest, GrantsRefillTheirBars) {
   Frames(1);
   c->gameplayTimeInSeconds = 2.5f;

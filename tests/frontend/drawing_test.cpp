@@ -33,6 +33,20 @@ Box ToWindow(const Rect& r, int w, int h) {
 
 using RunWindowTest = testing_support::WorldTest;
 
+// --unpaced: frames follow one another at once, and the summary says the rate was not held.
+TEST_F(RunWindowTest, UnpacedRunSaysSoInTheSummary) {
+  engine().catalogue().Add("Road", [] { BuildRoadScene({}); });
+  RunOptions options;
+  options.frames = 20;
+  options.unpaced = true;
+  RunOutcome out = frontend::RunWindow(engine(), options, "Road", nullptr);
+  ASSERT_EQ(out.exitCode, 0) << out.error;
+  Json window = engine().GetService<RunSummary>().Build(out.wallSeconds)["window"];
+  EXPECT_EQ(window["paced"], false);
+  EXPECT_EQ(window["framesDrawn"], 20);
+  EXPECT_GT(window["framesPerSecond"].get<double>(), 0.0);
+}
+
 // The path a player's run takes: RunWindow starts the scene, runs by the real clock and
 // saves the last frame at exit.
 TEST_F(RunWindowTest, ScreenshotShowsRoadCarHudAndButton) {
@@ -47,6 +61,9 @@ TEST_F(RunWindowTest, ScreenshotShowsRoadCarHudAndButton) {
   Json summary = engine().GetService<RunSummary>().Build(out.wallSeconds);
   EXPECT_GT(summary["window"]["framesDrawn"].get<long long>(), 10);
   EXPECT_GT(summary["window"]["firstFrameSeconds"].get<double>(), 0.0);
+  // Paced to the default 60 a second: a second of play never draws many more.
+  EXPECT_EQ(summary["window"]["paced"], true);
+  EXPECT_LE(summary["window"]["framesDrawn"].get<long long>(), 64);
 
   frontend::Picture p = LoadPng(*options.screenshot);
   if (const char* keep = std::getenv("RACER_TEST_SHOTS"))  // to look at it

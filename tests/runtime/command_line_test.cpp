@@ -49,13 +49,16 @@ TEST(CommandLineTest, ParsesEveryFlagAndRefusesBadOnes) {
   EXPECT_DOUBLE_EQ(*cl.options.seconds, 2.5);
   EXPECT_EQ(cl.options.seed, 7u);
   EXPECT_TRUE(cl.options.autopilot);
+  EXPECT_FALSE(cl.options.unpaced);
+  EXPECT_TRUE(ParseCommandLine({"--unpaced", "--scene", "Endless"}).options.unpaced);
 
   for (auto bad : std::vector<std::vector<std::string>>{{"--bogus"},
                                                         {"--seconds"},
                                                         {"--seconds", "soon"},
                                                         {"--frames", "-3"},
                                                         {"--seed", "x"},
-                                                        {"--headless", "--screenshot", "a.png"}})
+                                                        {"--headless", "--screenshot", "a.png"},
+                                                        {"--headless", "--unpaced"}})
     EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
 }
 
@@ -92,7 +95,7 @@ TEST(CommandLineTest, ExecutableRefusesBadRunsWithStatusTwoAndWritesNothing) {
   ProcessResult help = RunRacer("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--headless", "--scene", "--seconds", "--frames", "--seed", "--input",
-                           "--summary", "--data-dir", "--autopilot", "--screenshot"})
+                           "--summary", "--data-dir", "--autopilot", "--screenshot", "--unpaced"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
   std::ofstream(dir.path() / "bad.txt") << "0 click Yes\nnonsense\n";

@@ -1,0 +1,205 @@
+// The frame loop calls Update, LateUpdate and FixedUpdate from lists of the behaviours that
+// override them; these cases change those lists while they are being walked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "support/world.h"
+
+namespace {
+
+using namespace engine;
+using Calls = std::vector<std::string>;
+
+class Recorder : public Behaviour {
+ public:
+  Recorder(Calls* calls, std::string id) : calls(calls), id(std::move(id)) {}
+  Calls* calls;
+  std::string id;
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* what) {
+    if (calls) calls->push_back(id + "." + what);
+  }
+};
+
+// Runs what a test gives it in its Update or LateUpdate, and nothing else.
+class Actor : public Behaviour {
+ public:
+  std::function<void()> onUpdate, onLateUpdate;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override {
+    if (onLateUpdate) onLateUpdate();
+  }
+};
+
+// Only a start: the loop learns on the first frame that it has no per-frame callbacks.
+class Quiet : public Behaviour {
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+class CallbackListsTest : public testing_support::WorldTest {
+ protected:
+  Recorder& Record(const std::string& id) {
+    return GameObject::Create(id).AddComponent<Recorder>(&calls, id);
+  }
+  Actor& MakeActor(const std::string& name) {
+    return GameObject::Create(name).AddComponent<Actor>();
+  }
+  // Past the first frame's starts, with the record cleared. Frames of no time have no fixed
+  // step; one of 0.02 s has exactly one.
+  void Settle() {
+    engine().Frame(0);
+    calls.clear();
+  }
+  Calls calls;
+};
+
+TEST_F(CallbackListsTest, EnabledDisabledAndDestroyedWithinOneFrame) {
+  Recorder& early = Record("early");
+  Actor& actor = MakeActor("actor");
+  Recorder& late = Record("late");
+  Recorder& gone = Record("gone");
+  Settle();
+
+  // Off and on again before its turn: called; off and on after its turn: not called twice.
+  actor.onUpdate = [&] {
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    early.SetEnabled(false);
+    early.SetEnabled(true);
+  };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"early.Update", "late.OnDisable", "late.OnEnable", "early.OnDisable",
+                          "early.OnEnable", "late.Update", "gone.Update", "early.LateUpdate",
+                          "late.LateUpdate", "gone.LateUpdate"}));
+
+  // Disabled, enabled and destroyed in one frame: it still updates, then goes at the end.
+  calls.clear();
+  actor.onUpdate = [&] {
+    late.SetEnabled(false);
+    late.SetEnabled(true);
+    Destroy(late.gameObject());
+  };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"early.Update", "late.OnDisable", "late.OnEnable", "late.Update",
+                          "gone.Update", "early.LateUpdate", "late.LateUpdate", "gone.LateUpdate",
+                          "late.OnDisable", "late.OnDestroy"}));
+
+  // Off since the last frame and enabled behind the walk: it waits for the next walk, and
+  // the one that enabled it is not called twice.
+  calls.clear();
+  early.SetEnabled(false);
+  int actorUpdates = 0;
+  actor.onUpdate = [&] {
+    ++actorUpdates;
+    early.SetEnabled(true);
+  };
+  engine().Frame(0);
+  EXPECT_EQ(actorUpdates, 1);
+  EXPECT_EQ(calls, (Calls{"early.OnDisable", "early.OnEnable", "gone.Update", "early.LateUpdate",
+                          "gone.LateUpdate"}));
+
+  // Destroyed outright ahead of its turn: never called again, and the walk goes on.
+  calls.clear();
+  actor.onUpdate = [&] { engine().DestroyImmediate(&gone.gameObject()); };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"early.Update", "gone.OnDisable", "gone.OnDestroy", "early.LateUpdate"}));
+  calls.clear();
+  actor.onUpdate = nullptr;
+  engine().Frame(0.02);
+  EXPECT_EQ(calls, (Calls{"early.FixedUpdate", "early.Update", "early.LateUpdate"}));
+}
+
+TEST_F(CallbackListsTest, AComponentAddedDuringUpdateWakesAtOnceAndUpdatesFromTheNextFrame) {
+  Actor& actor = MakeActor("actor");
+  Recorder& after = Record("after");
+  Settle();
+  GameObject& host = GameObject::Create("host");
+  bool added = false;
+  actor.onUpdate = [&] {
+    if (added) return;
+    added = true;
+    host.AddComponent<Recorder>(&calls, "made");
+    // A type first seen mid-walk must not upset the lists.
+    host.AddComponent<Quiet>();
+  };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"made.Awake", "made.OnEnable", "after.Update", "after.LateUpdate"}));
+  calls.clear();
+  engine().Frame(0.02);
+  EXPECT_EQ(calls, (Calls{"made.Start", "after.FixedUpdate", "made.FixedUpdate", "after.Update",
+                          "made.Update", "after.LateUpdate", "made.LateUpdate"}));
+  EXPECT_EQ(host.GetComponent<Quiet>()->starts, 1);
+  (void)after;
+}
+
+TEST_F(CallbackListsTest, AnObjectDeactivatedByAnotherInTheSameFrame) {
+  Actor& first = MakeActor("first");
+  Recorder& target = Record("target");
+  Actor& last = MakeActor("last");
+  Settle();
+
+  // Deactivated before its Update: no Update or LateUpdate; woken again in a LateUpdate
+  // walk that has passed it: nothing more this frame.
+  first.onUpdate = [&] { target.gameObject().SetActive(false); };
+  last.onLateUpdate = [&] { target.gameObject().SetActive(true); };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"target.OnDisable", "target.OnEnable"}));
+
+  // Deactivated and woken again before its turn, by the one ahead of it: called as usual.
+  calls.clear();
+  first.onUpdate = [&] {
+    target.gameObject().SetActive(false);
+    target.gameObject().SetActive(true);
+  };
+  last.onLateUpdate = nullptr;
+  engine().Frame(0);
+  EXPECT_EQ(calls,
+            (Calls{"target.OnDisable", "target.OnEnable", "target.Update", "target.LateUpdate"}));
+
+  // Its parent deactivated by a later one: it has had its Update, loses its LateUpdate.
+  calls.clear();
+  GameObject& parent = GameObject::Create("parent");
+  target.transform().SetParent(&parent.transform());
+  first.onUpdate = nullptr;
+  last.onUpdate = [&] { parent.SetActive(false); };
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"target.Update", "target.OnDisable"}));
+  calls.clear();
+  last.onUpdate = nullptr;
+  parent.SetActive(true);
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"target.OnEnable", "target.Update", "target.LateUpdate"}));
+}
+
+TEST_F(CallbackListsTest, ABehaviourWithoutPerFrameCallbacksStillStartsAndLaterOnesOfItsTypeToo) {
+  auto& a = GameObject::Create("a").AddComponent<Quiet>();
+  engine().RunFrames(3);
+  auto& b = GameObject::Create("b").AddComponent<Quiet>();
+  Recorder& r = Record("r");
+  engine().RunFrames(3);
+  EXPECT_EQ(a.starts, 1);
+  EXPECT_EQ(b.starts, 1);
+  // A recorder joining after a quiet type was learned is still called.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.Update"), 3);
+  (void)r;
+}
+
+}  // namespace
