@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scenes/avatars.h"
+#include "app/scenes/car_models.h"
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
@@ -83,27 +84,21 @@ void Part(GameObject& parent, const std::string& name, PrimitiveType mesh, Vecto
   r.material = material;
 }
 
-// A car on the turntable: body, cabin, glass and four wheels.
-GameObject& CarModel(GameObject& turntable, const GarageCar& look, MaterialRef body,
-                     MaterialRef rims) {
+// A car on the turntable: its model in the garage's paint, on wheels with the garage's rims.
+GameObject& TurntableCar(GameObject& turntable, int index, const GarageCar& look, MaterialRef body,
+                         MaterialRef rims) {
   GameObject& car = GameObject::Create(std::string("Car_") + look.name);
   car.transform().SetParent(&turntable.transform(), false);
   car.transform().SetLocalPosition({0, 0.2f, 0});
-  Vector3 s = look.size;
-  float wheelY = 0.36f;
-  Part(car, "Body", PrimitiveType::Box, {0, wheelY + s.y / 2, 0}, s, body);
-  Part(car, "Cabin", PrimitiveType::Box, {0, wheelY + s.y + 0.22f, -0.15f * s.z},
-       {s.x * 0.85f, 0.45f, s.z * 0.45f}, body);
-  Part(car, "Glass", PrimitiveType::Box, {0, wheelY + s.y + 0.24f, 0.08f * s.z},
-       {s.x * 0.8f, 0.36f, 0.05f}, MakeMaterial("glass", {0.15f, 0.2f, 0.3f, 1}));
-  auto tyre = MakeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
+  const CarModel& model = GarageCarModel(index);
+  BuildCarBody(car, model, body, look.size.x, look.size.z);
   for (int i = 0; i < 4; ++i) {
-    float x = (i % 2 ? 1 : -1) * (s.x / 2);
-    float z = (i < 2 ? 1 : -1) * (s.z * 0.32f);
-    std::string n = "Wheel" + std::to_string(i);
-    Part(car, n, PrimitiveType::Cylinder, {x, wheelY, z}, {0.72f, 0.3f, 0.72f}, tyre, {0, 0, 90});
-    Part(car, n + "Rim", PrimitiveType::Cylinder, {x * 1.04f, wheelY, z}, {0.42f, 0.3f, 0.42f},
-         rims, {0, 0, 90});
+    GameObject& pivot = GameObject::Create("Wheel" + std::to_string(i));
+    pivot.transform().SetParent(&car.transform(), false);
+    pivot.transform().SetLocalPosition({(i % 2 ? 1 : -1) * (look.size.x / 2 - 0.12f),
+                                        model.wheelRadius,
+                                        (i < 2 ? 1 : -1) * model.axle * look.size.z});
+    BuildCarWheel(pivot, model.wheelRadius, 0.26f, rims, model.rimBars);
   }
   return car;
 }
@@ -133,6 +128,7 @@ void BuildStage(MenuManager& menu) {
   Part(turntable, "Platform", PrimitiveType::Cylinder, {0, 0.1f, 0}, {6.5f, 0.2f, 6.5f},
        MakeMaterial("platform", {0.3f, 0.32f, 0.38f, 1}));
 
+  int index = 0;
   for (const GarageCar& car : GarageCars()) {
     MenuVehicle v;
     v.name = car.name;
@@ -146,7 +142,7 @@ void BuildStage(MenuManager& menu) {
     v.acceleration = car.acceleration;
     v.handling = car.handling;
     v.braking = car.braking;
-    GameObject& model = CarModel(turntable, car, v.vehicleBody, v.VehicleRims);
+    GameObject& model = TurntableCar(turntable, index++, car, v.vehicleBody, v.VehicleRims);
     model.transform().SetLocalEulerAngles({0, 150, 0});
     v.vehicle = Ref<GameObject>(model);
     menu.menuVehicles.push_back(std::move(v));
