@@ -136,7 +136,7 @@ void ShadowMap::Render(Vector3 sunForward, Vector3 focus, float reach, int size,
   glDepthFunc(GL_LEQUAL);
   // Pushes the stored depth back, so a lit face does not shadow itself.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(3.0f, 8.0f);
+  glPolygonOffset(4.0f, 12.0f);
   for (const PlacedList& c : casters) {
     if (!Covers(c.centre, c.radius)) continue;
     glLoadMatrixf(Multiply(lightView, c.matrix).data());
