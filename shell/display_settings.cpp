@@ -11,7 +11,7 @@ namespace display_settings {
 void Apply() {
   using namespace engine;
   AudioListener::SetVolume(std::clamp(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f), 0.0f, 1.0f));
-  QualitySettings::SetLevel(PlayerPrefs::GetInt(kGraphicLevelKey, QualitySettings::kLevels - 1));
+  QualitySettings::SetLevel(PlayerPrefs::GetInt(kGraphicLevelKey, kDefaultGraphicLevel));
 }
 
 }  // namespace display_settings
