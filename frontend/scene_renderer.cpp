@@ -240,6 +240,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
       glDisable(GL_TEXTURE_2D);
     }
     state.texture = texture;
+    if (state.shadowFold) shadowMap_.Pause(texture != 0);
   }
   if (texture) {
     Vector2 offset = m->textureOffset, scale = m->textureScale;
@@ -384,11 +385,19 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   // Near to far, so hidden pixels fail the depth test before they are shaded.
   std::sort(opaque.begin(), opaque.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+  if (shadows) {
+    shadowMap_.BeginFold(view, kShadowDarkness);
+    state.shadowFold = true;
+  }
   for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
   if (shadows) {
+    shadowMap_.EndFold();
+    state.shadowFold = false;
+    // What the fold could not darken: textured meshes, drawn once more.
     std::vector<PlacedList> receivers;
     for (const Drawable& d : opaque) {
-      if (shadowMap_.Covers(d.mesh->transform().position(), d.radius))
+      const Material* m = d.mesh->material.get();
+      if (m && !m->texture.empty() && shadowMap_.Covers(d.mesh->transform().position(), d.radius))
         receivers.push_back({MeshListFor(*d.mesh), d.modelView, {}, 0});
     }
     shadowMap_.Apply(view, receivers, kShadowDarkness);

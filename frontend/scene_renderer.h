@@ -40,6 +40,7 @@ class SceneRenderer {
     engine::Vector2 offset, scale;
     bool textureMatrixSet = false;
     engine::Color emission = engine::Color::black();
+    bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
   void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);

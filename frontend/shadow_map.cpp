@@ -86,7 +86,8 @@ bool ShadowMap::Create(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
   // One where the fragment lies deeper than what the sun sees first: in shadow.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_GREATER);
-  glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_ALPHA);
+  // Intensity: colour and alpha both say how much of the texel is in shadow.
+  glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_INTENSITY);
   glBindTexture(GL_TEXTURE_2D, 0);
   Calls().bind(GL_FRAMEBUFFER, framebuffer_);
   Calls().texture(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
@@ -154,9 +155,11 @@ bool ShadowMap::Covers(Vector3 centre, float radius) const {
   return p.x + r >= -1 && p.x - r <= 1 && p.y + r >= -1 && p.y - r <= 1;
 }
 
-void ShadowMap::Apply(const Matrix4& view, const std::vector<PlacedList>& receivers,
-                      float darkness) {
-  if (!texture_ || receivers.empty()) return;
+namespace {
+const GLenum kGens[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+}  // namespace
+
+void ShadowMap::LoadEyePlanes(const Matrix4& view) {
   // Clip space to texture space, then the sun's view and projection: world to shadow map.
   Matrix4 bias{0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
   Matrix4 t = Multiply(bias, lightViewProjection_);
@@ -165,16 +168,81 @@ void ShadowMap::Apply(const Matrix4& view, const std::vector<PlacedList>& receiv
   // the planes given in world space come out right for every mesh.
   glLoadMatrixf(view.data());
   const GLenum coords[4] = {GL_S, GL_T, GL_R, GL_Q};
-  const GLenum gens[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
   for (int i = 0; i < 4; ++i) {
     float plane[4] = {t[i], t[4 + i], t[8 + i], t[12 + i]};
     glTexGeni(coords[i], GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
     glTexGenfv(coords[i], GL_EYE_PLANE, plane);
-    glEnable(gens[i]);
+    glEnable(kGens[i]);
   }
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
+}
+
+void ShadowMap::BeginFold(const Matrix4& view, float darkness) {
+  if (!texture_) return;
+  // Unit 1: the colour so far times the light the map lets through (full shadow black).
+  glActiveTexture(GL_TEXTURE1);
+  LoadEyePlanes(view);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_ONE_MINUS_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+  // Unit 2: mixed back with the lit colour, so a shadow takes `darkness` of the light away.
+  // Its texture is only there to keep the unit on.
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  float mix[4] = {0, 0, 0, darkness};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, mix);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+  glActiveTexture(GL_TEXTURE0);
+  folded_ = false;
+  Pause(false);
+}
+
+void ShadowMap::Pause(bool paused) {
+  if (!texture_ || folded_ == !paused) return;
+  folded_ = !paused;
+  for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
+    glActiveTexture(unit);
+    if (paused)
+      glDisable(GL_TEXTURE_2D);
+    else
+      glEnable(GL_TEXTURE_2D);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void ShadowMap::EndFold() {
+  if (!texture_) return;
+  Pause(true);
+  for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE2}) {
+    glActiveTexture(unit);
+    for (GLenum g : kGens) glDisable(g);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void ShadowMap::Apply(const Matrix4& view, const std::vector<PlacedList>& receivers,
+                      float darkness) {
+  if (!texture_ || receivers.empty()) return;
+  LoadEyePlanes(view);
   glDisable(GL_LIGHTING);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -191,7 +259,7 @@ void ShadowMap::Apply(const Matrix4& view, const std::vector<PlacedList>& receiv
     glCallList(r.list);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  for (GLenum g : gens) glDisable(g);
+  for (GLenum g : kGens) glDisable(g);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);
