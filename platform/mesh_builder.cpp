@@ -72,6 +72,7 @@ TriangleMeshRef MeshBuilder::Build(const std::string& name) {
   auto m = std::make_shared<TriangleMesh>(std::move(mesh_));
   mesh_ = TriangleMesh();
   m->name = name;
+  m->ShrinkToFit();
   m->RecalculateBounds();
   return m;
 }

@@ -50,6 +50,7 @@ GameObject& Part(GameObject& model, PrimitiveType type, Vector3 at, Vector3 scal
 
 void Finish(TriangleMesh& m) {
   m.RecalculateBounds();
+  m.ShrinkToFit();
 }
 
 // A cone of unit height and base diameter 1 standing on the origin.
