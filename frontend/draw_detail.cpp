@@ -11,7 +11,7 @@ namespace {
 constexpr DrawDetail kLevels[] = {
     {260, 0.010f, false, 0, 0},
     {480, 0.005f, false, 0, 0},
-    {1e9f, 0.0012f, true, 1024, 50},
+    {1e9f, 0.0012f, true, 1024, 40},
 };
 
 }  // namespace
