@@ -1,23 +1,17 @@
 #include "endless/shell_links.h"
 
-#include <memory>
-
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
 #include "shell/game_manager.h"
 #include "shell/kbr_ads_manager.h"
-#include "shell/kbr_save_load.h"
 #include "shell/owned_items.h"
 #include "shell/save_data.h"
 
 namespace endless_links {
 
 void EnsureProgressLoaded() {
-  GameManager& manager = GameManager::Instance();
-  if (manager.Initialized) return;
-  SaveData::Instance = std::make_unique<SaveData>();
-  Kbr_SaveLoad::LoadProgress();
-  manager.Initialized = true;
+  // The shell's own start, so the stored display settings hold here too.
+  EnsureGameInitialized();
 }
 
 void PayCoins(int coins) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/draw_detail.h"
 #include "frontend/meshes.h"
 #include "platform/engine.h"
 
@@ -21,6 +22,8 @@ const Quaternion kDefaultSun = Quaternion::Euler(50, -30, 0);
 constexpr size_t kMaxLocalLights[QualitySettings::kLevels] = {0, 1, 3};
 // How far a flare's depth is pulled towards the eye, metres.
 constexpr float kFlareLift = 0.3f;
+// How much of the light a shadow takes away.
+constexpr float kShadowDarkness = 0.42f;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -30,6 +33,7 @@ struct Drawable {
   const MeshRenderer* mesh;
   float depth;  // eye distance, for the drawing order
   Matrix4 modelView;
+  float radius;  // of a sphere round it
 };
 
 // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
@@ -54,6 +58,18 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [type, list] : lists_) glDeleteLists(list, 1);
   for (auto& [key, shared] : sharedLists_) glDeleteLists(shared.list, 1);
   FreeTexture(glow_);
+}
+
+unsigned SceneRenderer::MeshListFor(const MeshRenderer& mr) {
+  return mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh);
+}
+
+Vector3 SceneRenderer::SunForward(const RenderSettings& settings) const {
+  if (Light* sun = settings.sun.get(); sun && sun->isActiveAndEnabled())
+    return sun->transform().forward();
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional) return l->transform().forward();
+  return kDefaultSun * Vector3::forward();
 }
 
 unsigned SceneRenderer::MeshList(PrimitiveType type) {
@@ -224,6 +240,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
       glDisable(GL_TEXTURE_2D);
     }
     state.texture = texture;
+    if (state.shadowFold) shadowMap_.Pause(texture != 0);
   }
   if (texture) {
     Vector2 offset = m->textureOffset, scale = m->textureScale;
@@ -240,13 +257,19 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
     }
   }
   Color e = m ? m->emission : Color::black();
+  if (auto glow = glows_.find(&mr); glow != glows_.end() && glow->second->isActiveAndEnabled()) {
+    const Light& l = *glow->second;
+    float k = std::clamp(l.intensity, 0.0f, 1.0f);
+    e = {std::min(1.0f, e.r + l.color.r * k), std::min(1.0f, e.g + l.color.g * k),
+         std::min(1.0f, e.b + l.color.b * k), 1};
+  }
   if (!(e == state.emission)) {
     float emission[4] = {e.r, e.g, e.b, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     state.emission = e;
   }
   Color4(color, 1);
-  glCallList(mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh));
+  glCallList(MeshListFor(mr));
 }
 
 void SceneRenderer::Collect() {
@@ -255,19 +278,25 @@ void SceneRenderer::Collect() {
   lights_.clear();
   particles_.clear();
   flares_.clear();
+  glows_.clear();
   Engine::Current().ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
+    const size_t firstMesh = meshes_.size();
+    Light* own = nullptr;
     for (Behaviour* b : go.GetComponents<Behaviour>()) {
       if (!b->enabled()) continue;
       if (auto* m = dynamic_cast<MeshRenderer*>(b))
         meshes_.push_back(m);
       else if (auto* l = dynamic_cast<Light*>(b))
-        lights_.push_back(l);
+        lights_.push_back(own = l);
       else if (auto* p = dynamic_cast<ParticleSystem*>(b))
         particles_.push_back(p);
       else if (auto* f = dynamic_cast<LensFlare*>(b))
         flares_.push_back(f);
     }
+    // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
+    if (own)
+      for (size_t i = firstMesh; i < meshes_.size(); ++i) glows_[meshes_[i]] = own;
   });
 }
 
@@ -291,6 +320,49 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   const Transform& ct = camera->transform();
   Matrix4 view = ViewMatrix(ct.position(), ct.rotation());
 
+  Collect();
+  ReleaseUnusedMeshLists();
+  const DrawDetail& detail = DrawDetailFor(QualitySettings::level());
+  const bool shadows = detail.shadows && shadowMap_.Available();
+  const float farthest = std::min(camera->farClipPlane, detail.drawDistance);
+
+  // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
+  float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
+  float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
+  std::vector<Drawable> opaque, blended;
+  std::vector<PlacedList> casters;
+  for (MeshRenderer* mr : meshes_) {
+    const Transform& t = mr->transform();
+    Matrix4 model = TRS(t.position(), t.rotation(), t.lossyScale());
+    Matrix4 mv = Multiply(view, model);
+    float radius = 0;
+    for (int c = 0; c < 3; ++c)
+      radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
+                                          mv[c * 4 + 2] * mv[c * 4 + 2]));
+    // A sphere around the mesh, at the longest axis's scale: half the unit cube's diagonal for
+    // a primitive, the box of its vertices for a mesh of its own.
+    Vector3 local = mr->sharedMesh ? mr->sharedMesh->bounds.center : Vector3::zero();
+    Vector3 centre = TransformPoint(mv, local);
+    radius *= mr->sharedMesh ? mr->sharedMesh->bounds.extents.magnitude() : 0.87f;
+    bool transparent = mr->material && mr->material->color.a < 0.999f;
+    // What lies behind the camera can still throw its shadow into the view.
+    if (shadows && mr->castShadows && !transparent)
+      casters.push_back({MeshListFor(*mr), model, TransformPoint(model, local), radius});
+    float x = centre.x, y = centre.y, depth = -centre.z;
+    if (depth + radius < camera->nearClipPlane || depth - radius > farthest) continue;
+    if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
+      continue;
+    // Too small to matter at this level: a fence post a long way off.
+    if (depth > radius && radius < detail.smallestSize * depth) continue;
+    (transparent ? blended : opaque).push_back({mr, depth, mv, radius});
+  }
+  if (shadows) {
+    Vector3 forward = ct.rotation() * Vector3::forward();
+    Vector3 focus = ct.position() + forward * (detail.shadowReach * 0.5f);
+    shadowMap_.Render(SunForward(settings), focus, detail.shadowReach, detail.shadowMapSize,
+                      casters, width, height);
+  }
+
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(projection.data());
   glMatrixMode(GL_MODELVIEW);
@@ -302,38 +374,9 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
   glShadeModel(GL_SMOOTH);
-  Collect();
   SetUpLights(settings, ct.position());
   SetUpFog(settings);
-  ReleaseUnusedMeshLists();
 
-  // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
-  float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
-  float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
-  std::vector<Drawable> opaque, blended;
-  for (MeshRenderer* mr : meshes_) {
-    const Transform& t = mr->transform();
-    Matrix4 mv = Multiply(view, TRS(t.position(), t.rotation(), t.lossyScale()));
-    float radius = 0;
-    for (int c = 0; c < 3; ++c)
-      radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
-                                          mv[c * 4 + 2] * mv[c * 4 + 2]));
-    // A sphere around the mesh, at the longest axis's scale: half the unit cube's diagonal for
-    // a primitive, the box of its vertices for a mesh of its own.
-    Vector3 centre = TransformPoint(mv, Vector3::zero());
-    if (mr->sharedMesh) {
-      centre = TransformPoint(mv, mr->sharedMesh->bounds.center);
-      radius *= mr->sharedMesh->bounds.extents.magnitude();
-    } else {
-      radius *= 0.87f;
-    }
-    float x = centre.x, y = centre.y, depth = -centre.z;
-    if (depth + radius < camera->nearClipPlane || depth - radius > camera->farClipPlane) continue;
-    if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
-      continue;
-    bool transparent = mr->material && mr->material->color.a < 0.999f;
-    (transparent ? blended : opaque).push_back({mr, depth, mv});
-  }
   DrawState state;
   glDisable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);
@@ -342,7 +385,26 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   // Near to far, so hidden pixels fail the depth test before they are shaded.
   std::sort(opaque.begin(), opaque.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+  if (shadows) {
+    shadowMap_.BeginFold(view, kShadowDarkness);
+    state.shadowFold = true;
+  }
   for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
+  if (shadows) {
+    shadowMap_.EndFold();
+    state.shadowFold = false;
+    // What the fold could not darken: textured meshes, drawn once more.
+    std::vector<PlacedList> receivers;
+    for (const Drawable& d : opaque) {
+      const Material* m = d.mesh->material.get();
+      if (m && !m->texture.empty() && shadowMap_.Covers(d.mesh->transform().position(), d.radius))
+        receivers.push_back({MeshListFor(*d.mesh), d.modelView, {}, 0});
+    }
+    shadowMap_.Apply(view, receivers, kShadowDarkness);
+    glEnable(GL_LIGHTING);
+    state = DrawState();
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  }
   std::sort(blended.begin(), blended.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);

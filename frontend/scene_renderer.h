@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/gl_matrix.h"
+#include "frontend/shadow_map.h"
 #include "frontend/textures.h"
 #include "platform/render.h"
 
@@ -39,11 +40,15 @@ class SceneRenderer {
     engine::Vector2 offset, scale;
     bool textureMatrixSet = false;
     engine::Color emission = engine::Color::black();
+    bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
   void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
   void DrawFlares(const Matrix4& viewProjection, engine::Vector3 cameraPosition, int width,
                   int height, DrawStats& stats);
+  unsigned MeshListFor(const engine::MeshRenderer& mesh);
+  // Which way the sun shines: the scene's sun, else its first directional light.
+  engine::Vector3 SunForward(const engine::RenderSettings& settings) const;
   unsigned MeshList(engine::PrimitiveType type);
   unsigned MeshList(const engine::TriangleMeshRef& mesh);
   // Frees the lists of meshes nobody holds any more.
@@ -65,6 +70,9 @@ class SceneRenderer {
   std::vector<engine::Light*> lights_;
   std::vector<engine::ParticleSystem*> particles_;
   std::vector<engine::LensFlare*> flares_;
+  // Lenses drawn on a light's own object, glowing with it.
+  std::unordered_map<const engine::MeshRenderer*, const engine::Light*> glows_;
+  ShadowMap shadowMap_;
 };
 
 }  // namespace frontend

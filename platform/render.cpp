@@ -8,6 +8,13 @@
 
 namespace engine {
 
+void TriangleMesh::ShrinkToFit() {
+  vertices.shrink_to_fit();
+  normals.shrink_to_fit();
+  uvs.shrink_to_fit();
+  indices.shrink_to_fit();
+}
+
 void TriangleMesh::RecalculateBounds() {
   if (vertices.empty()) {
     bounds = Bounds();

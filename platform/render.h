@@ -43,6 +43,9 @@ struct TriangleMesh {
 
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
   void RecalculateBounds();
+  // Gives back what the arrays reserved to grow: a finished mesh is held as long as its
+  // scene lives, headless too.
+  void ShrinkToFit();
   // Whether every index names a vertex and every vertex has its normal (and uv, when given).
   bool IsValid() const;
 };

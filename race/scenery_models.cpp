@@ -21,12 +21,16 @@ namespace {
 
 std::string Hex(Color c) {
   char buf[16];
-  auto byte = [](float v) { return static_cast<int>(std::lround(engine::Mathf::Clamp01(v) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(engine::Mathf::Clamp01(v) * 255));
+  };
   std::snprintf(buf, sizeof buf, "%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
   return buf;
 }
 
-Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Shade(Color c, float f) {
+  return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // A part of a model: a primitive or a shared mesh, placed in the model's frame.
 GameObject& Part(GameObject& model, PrimitiveType type, Vector3 at, Vector3 scale,
@@ -44,7 +48,10 @@ GameObject& Part(GameObject& model, PrimitiveType type, Vector3 at, Vector3 scal
   return go;
 }
 
-void Finish(TriangleMesh& m) { m.RecalculateBounds(); }
+void Finish(TriangleMesh& m) {
+  m.RecalculateBounds();
+  m.ShrinkToFit();
+}
 
 // A cone of unit height and base diameter 1 standing on the origin.
 TriangleMeshRef Cone() {
@@ -81,8 +88,8 @@ TriangleMeshRef Rock() {
     auto m = std::make_shared<TriangleMesh>();
     m->name = "Rock";
     // A top and a bottom point around a ring of five jittered points.
-    const std::array<Vector3, 7> p = {Vector3{0, 0.55f, 0.05f},   Vector3{0.5f, 0.1f, 0.1f},
-                                      Vector3{0.15f, 0.15f, 0.5f}, Vector3{-0.45f, 0.05f, 0.2f},
+    const std::array<Vector3, 7> p = {Vector3{0, 0.55f, 0.05f},      Vector3{0.5f, 0.1f, 0.1f},
+                                      Vector3{0.15f, 0.15f, 0.5f},   Vector3{-0.45f, 0.05f, 0.2f},
                                       Vector3{-0.3f, 0.12f, -0.45f}, Vector3{0.25f, 0.0f, -0.4f},
                                       Vector3{0, -0.05f, 0}};
     const int ring[5] = {1, 2, 3, 4, 5};
@@ -111,21 +118,27 @@ TriangleMeshRef Rock() {
   return rock;
 }
 
-// Window panes on the four sides of a unit cube, standing just proud of its faces.
-TriangleMeshRef Windows(int rows) {
+// Window panes on the four sides of a unit cube, standing just proud of its faces: the
+// lit ones (about one in four, the same on every building of that height) or the rest.
+TriangleMeshRef Windows(int rows, bool lit) {
   static std::unordered_map<int, TriangleMeshRef> made;
-  if (auto it = made.find(rows); it != made.end()) return it->second;
+  const int key = rows * 2 + (lit ? 1 : 0);
+  if (auto it = made.find(key); it != made.end()) return it->second;
   auto m = std::make_shared<TriangleMesh>();
-  m->name = "Windows" + std::to_string(rows);
+  m->name = (lit ? "LitWindows" : "Windows") + std::to_string(rows);
   const int columns = 4;
   const float proud = 0.505f;
   for (int side = 0; side < 4; ++side) {
     // The face's outward normal and its across direction.
-    Vector3 n = side == 0 ? Vector3{0, 0, 1} : side == 1 ? Vector3{1, 0, 0}
-              : side == 2 ? Vector3{0, 0, -1} : Vector3{-1, 0, 0};
+    Vector3 n = side == 0   ? Vector3{0, 0, 1}
+                : side == 1 ? Vector3{1, 0, 0}
+                : side == 2 ? Vector3{0, 0, -1}
+                            : Vector3{-1, 0, 0};
     Vector3 across = Vector3::Cross(Vector3::up(), n);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) {
+        bool on = ((side * 7 + r * 13 + c * 5 + rows) * 2654435761u >> 7) % 4 == 0;
+        if (on != lit) continue;
         float u0 = -0.5f + (c + 0.2f) / columns, u1 = -0.5f + (c + 0.8f) / columns;
         float v0 = -0.5f + (r + 0.3f) / rows, v1 = -0.5f + (r + 0.75f) / rows;
         Vector3 o = n * proud;
@@ -144,7 +157,7 @@ TriangleMeshRef Windows(int rows) {
       }
   }
   Finish(*m);
-  made[rows] = m;
+  made[key] = m;
   return m;
 }
 
@@ -156,8 +169,8 @@ GameObject& Model(GameObject& parent, const std::string& kind, const SceneryPlac
   return go;
 }
 
-using Builder = std::function<void(GameObject&, const SceneryPlacement&, MaterialCache&,
-                                   SceneryRandom&)>;
+using Builder =
+    std::function<void(GameObject&, const SceneryPlacement&, MaterialCache&, SceneryRandom&)>;
 
 struct Kind {
   const char* name;
@@ -169,17 +182,22 @@ void Building(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, Sc
   float h = at.size;
   float w = std::clamp(h * 0.45f, 8.0f, 20.0f) * rng.Range(0.85f, 1.15f);
   float d = std::clamp(h * 0.4f, 8.0f, 18.0f) * rng.Range(0.85f, 1.15f);
-  Part(m, PrimitiveType::Box, {0, h / 2, 0}, {w, h, d}, mats.Get("building" + Hex(at.color), at.color));
-  int rows = std::clamp(static_cast<int>(h / 3.5f), 2, 14);
   Part(m, PrimitiveType::Box, {0, h / 2, 0}, {w, h, d},
-       mats.Get("glass", {0.22f, 0.3f, 0.4f, 1}), Vector3::zero(), Windows(rows));
+       mats.Get("building" + Hex(at.color), at.color));
+  int rows = std::clamp(static_cast<int>(h / 3.5f), 2, 14);
+  Part(m, PrimitiveType::Box, {0, h / 2, 0}, {w, h, d}, mats.Get("glass", {0.22f, 0.3f, 0.4f, 1}),
+       Vector3::zero(), Windows(rows, false));
+  Part(m, PrimitiveType::Box, {0, h / 2, 0}, {w, h, d},
+       mats.Get("litglass", {1, 0.9f, 0.62f, 1}, {0.55f, 0.45f, 0.25f, 1}), Vector3::zero(),
+       Windows(rows, true));
   Part(m, PrimitiveType::Box, {0, h + 0.4f, 0}, {w * 0.9f, 0.8f, d * 0.9f},
        mats.Get("roof" + Hex(at.color), Shade(at.color, 0.7f)));
 }
 
 void Lamp(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, SceneryRandom&) {
   float h = at.size;
-  Part(m, PrimitiveType::Cylinder, {0, h / 2, 0}, {0.25f, h, 0.25f}, mats.Get("metal", {0.3f, 0.32f, 0.35f, 1}));
+  Part(m, PrimitiveType::Cylinder, {0, h / 2, 0}, {0.25f, h, 0.25f},
+       mats.Get("metal", {0.3f, 0.32f, 0.35f, 1}));
   // Aligned models face along the road with +x away from it: the head leans over the road.
   Part(m, PrimitiveType::Box, {-0.7f, h, 0}, {1.6f, 0.3f, 0.5f},
        mats.Get("lamp", {1, 0.95f, 0.8f, 1}, {0.9f, 0.85f, 0.6f, 1}));
@@ -200,9 +218,10 @@ void Cactus(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, Scen
   Part(m, PrimitiveType::Cylinder, {0, h / 2, 0}, {t, h, t}, green);
   float armY = h * rng.Range(0.35f, 0.55f), armH = h * 0.35f;
   Part(m, PrimitiveType::Box, {0, armY, 0}, {t * 3.2f, t * 0.7f, t * 0.7f}, green);
-  Part(m, PrimitiveType::Cylinder, {-t * 1.5f, armY + armH / 2, 0}, {t * 0.7f, armH, t * 0.7f}, green);
-  Part(m, PrimitiveType::Cylinder, {t * 1.5f, armY + armH * 0.3f, 0}, {t * 0.7f, armH * 0.6f, t * 0.7f},
+  Part(m, PrimitiveType::Cylinder, {-t * 1.5f, armY + armH / 2, 0}, {t * 0.7f, armH, t * 0.7f},
        green);
+  Part(m, PrimitiveType::Cylinder, {t * 1.5f, armY + armH * 0.3f, 0},
+       {t * 0.7f, armH * 0.6f, t * 0.7f}, green);
 }
 
 void RockModel(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, SceneryRandom& rng) {
@@ -231,7 +250,8 @@ void Pine(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, Scener
 
 void Snowbank(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, SceneryRandom& rng) {
   float s = at.size;
-  Part(m, PrimitiveType::Sphere, {0, 0, 0}, {s * rng.Range(2.5f, 4.0f), s, s * rng.Range(1.5f, 2.2f)},
+  Part(m, PrimitiveType::Sphere, {0, 0, 0},
+       {s * rng.Range(2.5f, 4.0f), s, s * rng.Range(1.5f, 2.2f)},
        mats.Get("snow" + Hex(at.color), at.color));
 }
 
@@ -258,7 +278,8 @@ void Palm(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, Scener
 
 void Hut(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, SceneryRandom&) {
   float h = at.size, w = h * 1.6f, d = h * 1.3f;
-  Part(m, PrimitiveType::Box, {0, h * 0.4f, 0}, {w, h * 0.8f, d}, mats.Get("hut" + Hex(at.color), at.color));
+  Part(m, PrimitiveType::Box, {0, h * 0.4f, 0}, {w, h * 0.8f, d},
+       mats.Get("hut" + Hex(at.color), at.color));
   // A square beam on its edge reads as a pitched roof.
   float side = d * 0.72f;
   Part(m, PrimitiveType::Box, {0, h * 0.8f, 0}, {w * 1.08f, side, side},
@@ -285,7 +306,8 @@ void Grandstand(GameObject& m, const SceneryPlacement& at, MaterialCache& mats, 
     Part(m, PrimitiveType::Box, {i * h * 0.3f, h * (0.2f + 0.2f * i), 0},
          {h * 0.3f, h * (0.4f + 0.4f * i), length}, seats);
   auto frame = mats.Get("metal", {0.3f, 0.32f, 0.35f, 1});
-  Part(m, PrimitiveType::Box, {h * 0.3f, h * 1.25f, 0}, {h * 1.1f, h * 0.08f, length * 1.02f}, frame);
+  Part(m, PrimitiveType::Box, {h * 0.3f, h * 1.25f, 0}, {h * 1.1f, h * 0.08f, length * 1.02f},
+       frame);
   for (float z : {-length / 2, length / 2})
     Part(m, PrimitiveType::Box, {h * 0.75f, h * 0.62f, z}, {0.3f, h * 1.25f, 0.3f}, frame);
 }
@@ -337,7 +359,9 @@ int SceneryRandom::Below(int n) {
   return n <= 0 ? 0 : std::min(n - 1, static_cast<int>(Range(0, static_cast<float>(n))));
 }
 
-bool IsSceneryKind(const std::string& kind) { return Find(kind) != nullptr; }
+bool IsSceneryKind(const std::string& kind) {
+  return Find(kind) != nullptr;
+}
 
 float SceneryFootprint(const std::string& kind, float size) {
   const Kind* k = Find(kind);

@@ -43,7 +43,7 @@ void Apply() {
   AudioListener::SetVolume(Volume(kMasterVolumeKey));
   AudioListener::SetGroupVolume(AudioGroup::Music, Volume(kMusicVolumeKey));
   AudioListener::SetGroupVolume(AudioGroup::Effects, Volume(kEffectsVolumeKey));
-  QualitySettings::SetLevel(PlayerPrefs::GetInt(kGraphicLevelKey, QualitySettings::kLevels - 1));
+  QualitySettings::SetLevel(PlayerPrefs::GetInt(kGraphicLevelKey, kDefaultGraphicLevel));
   int w = PlayerPrefs::GetInt(kWindowWidthKey, kWindowSizes[0].first);
   int h = PlayerPrefs::GetInt(kWindowHeightKey, kWindowSizes[0].second);
   if (!Plausible(w, h)) std::tie(w, h) = kWindowSizes[0];

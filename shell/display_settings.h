@@ -15,6 +15,8 @@ inline constexpr const char* kWindowWidthKey = "WindowWidth";
 inline constexpr const char* kWindowHeightKey = "WindowHeight";
 inline constexpr const char* kFullScreenKey = "FullScreen";
 inline constexpr const char* kVSyncKey = "VSync";
+// MEDIUM: HIGH's shadows cannot keep 60 frames a second on a plain machine.
+inline constexpr int kDefaultGraphicLevel = 1;
 
 // The window sizes the settings offer, smallest first; the first is the default.
 inline constexpr std::array<std::pair<int, int>, 4> kWindowSizes{

@@ -173,7 +173,8 @@ void MenuManager::FillSettingsScreen() {
   static const char* kLevels[kGraphicLevels] = {"LOW", "MEDIUM", "HIGH"};
   if (w.graphicLevel)
     w.graphicLevel->text = kLevels[std::clamp(
-        PlayerPrefs::GetInt(kGraphicLevelKey, kGraphicLevels - 1), 0, kGraphicLevels - 1)];
+        PlayerPrefs::GetInt(kGraphicLevelKey, display_settings::kDefaultGraphicLevel), 0,
+        kGraphicLevels - 1)];
   if (w.autoAcceleration)
     w.autoAcceleration->text =
         PlayerPrefs::GetString(kAutoAccelerationKey, "True") == "True" ? "ON" : "OFF";

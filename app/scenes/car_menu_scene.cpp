@@ -8,6 +8,7 @@
 
 #include "app/scenes/avatars.h"
 #include "app/scenes/car_model.h"
+#include "app/scenes/car_models.h"
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
@@ -96,7 +97,7 @@ void BuildStage(MenuManager& menu) {
     v.acceleration = car.acceleration;
     v.handling = car.handling;
     v.braking = car.braking;
-    GameObject& model = CarModel(turntable, car, v.vehicleBody, v.VehicleRims);
+    GameObject& model = StageCar(turntable, car, v.vehicleBody, v.VehicleRims);
     model.transform().SetLocalEulerAngles({0, 150, 0});
     v.vehicle = Ref<GameObject>(model);
     menu.menuVehicles.push_back(std::move(v));
@@ -515,11 +516,6 @@ GameObject& Offer(GameObject& canvas, MenuManager& menu, const std::string& name
 }
 
 }  // namespace
-
-GameObject& GarageCarModel(GameObject& parent, const GarageCar& look, MaterialRef body,
-                           MaterialRef rims) {
-  return CarModel(parent, look, std::move(body), std::move(rims));
-}
 
 std::string TrackSceneName(int index) {
   char scene[24];

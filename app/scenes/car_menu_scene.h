@@ -3,19 +3,11 @@
 
 #include <string>
 
-#include "app/scenes/garage_cars.h"
-#include "platform/render.h"
-#include "platform/scene.h"
 #include "shell/menu_records.h"
 
 namespace content {
 
 void BuildCarMenu();
-
-// The garage's model of `look` under `parent`, painted with `body` and `rims`: what the
-// turntable shows, for other scenes that show the player's car.
-engine::GameObject& GarageCarModel(engine::GameObject& parent, const GarageCar& look,
-                                   engine::MaterialRef body, engine::MaterialRef rims);
 
 // How many cars and tracks the menu lists (the save file's arrays have these lengths).
 inline constexpr int kCarMenuCars = 6;  // every car of garage_cars.h

@@ -1,5 +1,7 @@
 #include "app/scenes/car_model.h"
 
+#include "app/scenes/car_models.h"
+
 using namespace engine;
 
 namespace content {
@@ -37,26 +39,24 @@ void Part(GameObject& parent, const std::string& name, PrimitiveType mesh, Vecto
   r.material = material;
 }
 
-// A car on its stage: body, cabin, glass and four wheels.
-GameObject& CarModel(GameObject& stage, const GarageCar& look, MaterialRef body, MaterialRef rims) {
+// A car on its stage: its model in the given paint, on wheels with the given rims.
+GameObject& StageCar(GameObject& stage, const GarageCar& look, MaterialRef body, MaterialRef rims) {
   GameObject& car = GameObject::Create(std::string("Car_") + look.name);
   car.transform().SetParent(&stage.transform(), false);
   car.transform().SetLocalPosition({0, 0.2f, 0});
-  Vector3 s = look.size;
-  float wheelY = 0.36f;
-  Part(car, "Body", PrimitiveType::Box, {0, wheelY + s.y / 2, 0}, s, body);
-  Part(car, "Cabin", PrimitiveType::Box, {0, wheelY + s.y + 0.22f, -0.15f * s.z},
-       {s.x * 0.85f, 0.45f, s.z * 0.45f}, body);
-  Part(car, "Glass", PrimitiveType::Box, {0, wheelY + s.y + 0.24f, 0.08f * s.z},
-       {s.x * 0.8f, 0.36f, 0.05f}, MakeMaterial("glass", {0.15f, 0.2f, 0.3f, 1}));
-  auto tyre = MakeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
+  const auto& cars = GarageCars();
+  int index = 0;
+  for (size_t i = 0; i < cars.size(); ++i)
+    if (std::string(cars[i].name) == look.name) index = static_cast<int>(i);
+  const CarModel& model = GarageCarModel(index);
+  BuildCarBody(car, model, body, look.size.x, look.size.z);
   for (int i = 0; i < 4; ++i) {
-    float x = (i % 2 ? 1 : -1) * (s.x / 2);
-    float z = (i < 2 ? 1 : -1) * (s.z * 0.32f);
-    std::string n = "Wheel" + std::to_string(i);
-    Part(car, n, PrimitiveType::Cylinder, {x, wheelY, z}, {0.72f, 0.3f, 0.72f}, tyre, {0, 0, 90});
-    Part(car, n + "Rim", PrimitiveType::Cylinder, {x * 1.04f, wheelY, z}, {0.42f, 0.3f, 0.42f},
-         rims, {0, 0, 90});
+    GameObject& pivot = GameObject::Create("Wheel" + std::to_string(i));
+    pivot.transform().SetParent(&car.transform(), false);
+    pivot.transform().SetLocalPosition({(i % 2 ? 1 : -1) * (look.size.x / 2 - 0.12f),
+                                        model.wheelRadius,
+                                        (i < 2 ? 1 : -1) * model.axle * look.size.z});
+    BuildCarWheel(pivot, model.wheelRadius, 0.26f, rims, model.rimBars);
   }
   return car;
 }

@@ -1,4 +1,4 @@
-// A car as the menus show it on a stage: body, cabin, glass and four wheels, drawn only; and
+// A car as the menus show it on a stage, drawn only; and
 // the stage's camera, sun and floor.
 #pragma once
 
@@ -16,8 +16,8 @@ void BuildShowroom(engine::Vector3 eye, engine::Vector3 lookAt);
 void Part(engine::GameObject& parent, const std::string& name, engine::PrimitiveType mesh,
           engine::Vector3 pos, engine::Vector3 scale, const engine::MaterialRef& material,
           engine::Vector3 euler = engine::Vector3::zero());
-// The car `look` under `stage`, named "Car_" + its name.
-engine::GameObject& CarModel(engine::GameObject& stage, const GarageCar& look,
+// The car `look` under `stage`, named "Car_" + its name, built from the garage's model of it.
+engine::GameObject& StageCar(engine::GameObject& stage, const GarageCar& look,
                              engine::MaterialRef body, engine::MaterialRef rims);
 
 }  // namespace content

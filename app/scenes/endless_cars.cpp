@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/scenes/car_models.h"
 #include "app/scenes/endless_scene.h"
 #include "app/scenes/garage_cars.h"
 #include "endless/lens_flare.h"
@@ -56,20 +57,17 @@ constexpr Vector3 kCarBody{1.9f, 1.3f, 4.4f};
 
 // Rims only on the player's car: traffic wheels stay one mesh each.
 void Wheels(GameObject& root, std::vector<Ref<Transform>>& out, float halfWidth, float axle,
-            std::optional<Color> rims = std::nullopt) {
+            float radius, const MaterialRef& rims = nullptr, int bars = 0) {
   // Front wheels first: they are the steered pair.
-  const Vector3 places[4] = {{-halfWidth, 0.35f, axle},
-                             {halfWidth, 0.35f, axle},
-                             {-halfWidth, 0.35f, -axle},
-                             {halfWidth, 0.35f, -axle}};
+  const Vector3 places[4] = {{-halfWidth, radius, axle},
+                             {halfWidth, radius, axle},
+                             {-halfWidth, radius, -axle},
+                             {halfWidth, radius, -axle}};
   for (int i = 0; i < 4; ++i) {
     GameObject& pivot = GameObject::Create("Wheel" + std::to_string(i));
     pivot.transform().SetParent(&root.transform(), false);
     pivot.transform().SetLocalPosition(places[i]);
-    GameObject& tyre =
-        Shape(pivot, "Tyre", Vector3::zero(), {0.7f, 0.3f, 0.7f}, {0.08f, 0.08f, 0.08f, 1}, 1);
-    tyre.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
-    if (rims) Shape(tyre, "Rim", Vector3::zero(), {0.45f, 1.05f, 0.45f}, *rims, 1);
+    BuildCarWheel(pivot, radius, 0.3f, rims, bars);
     out.push_back(&pivot.transform());
   }
 }
@@ -143,9 +141,8 @@ Prefab PlayerCar(int index) {
         box.size = kCarBody;
         box.center = {0, kCarBody.y / 2, 0};
 
-        Shape(root, "Body", {0, 0.55f, 0}, {1.9f, 0.6f, 4.4f}, look.paint);
-        Shape(root, "Cabin", {0, 1.05f, -0.3f}, {1.6f, 0.5f, 2.2f}, {0.1f, 0.12f, 0.16f, 1});
-        Shape(root, "Spoiler", {0, 1.0f, -2.1f}, {1.8f, 0.08f, 0.3f}, look.paint);
+        const CarModel& model = GarageCarModel(index);
+        BuildCarBody(root, model, MakeMaterial("Body", look.paint), kCarBody.x, kCarBody.z);
 
         auto& engineSound = root.AddComponent<AudioSource>();
         engineSound.clip = MakeClip("engine", "sounds/engine.wav", 0.5f);
@@ -168,7 +165,8 @@ Prefab PlayerCar(int index) {
         control.topSpeedDuringBoost = look.handling.boostSpeed;
         control.acceleration = look.handling.acceleration;
         control.deceleration = 90;
-        Wheels(root, control.wheels, 0.95f, 1.35f, look.rims);
+        Wheels(root, control.wheels, kCarBody.x / 2 - 0.1f, model.axle * kCarBody.z,
+               model.wheelRadius, MakeMaterial("Rim", look.rims), model.rimBars);
         control.hitSfx = {MakeClip("smash1", "sounds/smash1.wav", 0.5f),
                           MakeClip("smash2", "sounds/smash2.wav", 0.5f),
                           MakeClip("smash3", "sounds/smash3.wav", 0.5f)};
@@ -187,24 +185,31 @@ struct TrafficLook {
   int copies;
 };
 
-constexpr std::array<TrafficLook, 4> kTraffic{{
-    {"Sedan", {1.8f, 1.4f, 4.2f}, {0.75f, 0.75f, 0.8f, 1}, 60, 5},
-    {"Hatch", {1.7f, 1.5f, 3.8f}, {0.2f, 0.5f, 0.6f, 1}, 55, 4},
-    {"Van", {2.0f, 2.2f, 5.0f}, {0.95f, 0.95f, 0.95f, 1}, 50, 4},
-    {"Truck", {2.4f, 3.0f, 8.0f}, {0.6f, 0.3f, 0.15f, 1}, 45, 3},
+// Sixteen cars in all, as many as the road keeps busy.
+constexpr std::array<TrafficLook, 6> kTraffic{{
+    {"Sedan", {1.8f, 1.4f, 4.2f}, {0.75f, 0.75f, 0.8f, 1}, 60, 4},
+    {"Hatch", {1.7f, 1.5f, 3.8f}, {0.2f, 0.5f, 0.6f, 1}, 55, 3},
+    {"Pickup", {1.9f, 1.9f, 5.0f}, {0.55f, 0.12f, 0.1f, 1}, 55, 2},
+    {"Van", {2.0f, 2.2f, 5.0f}, {0.95f, 0.95f, 0.95f, 1}, 50, 3},
+    {"Truck", {2.4f, 3.0f, 8.0f}, {0.2f, 0.35f, 0.6f, 1}, 45, 2},
+    {"Bus", {2.5f, 2.9f, 9.0f}, {0.95f, 0.7f, 0.1f, 1}, 45, 2},
 }};
 
-// Only lamps the player sees from behind carry a flare.
-Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Color color, float intensity,
-            bool flare = true) {
+// Only lamps the player sees from behind carry a flare. The lens is drawn on the light's own
+// object, so it glows as the lamp logic turns the light up and down.
+Light& Lamp(GameObject& root, const std::string& name, Vector3 at, Vector3 lens, Color color,
+            float intensity, bool flare = true) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&root.transform(), false);
   go.transform().SetLocalPosition(at);
+  go.transform().SetLocalScale(lens);
   auto& light = go.AddComponent<Light>();
   light.type = LightType::Point;
   light.color = color;
   light.intensity = intensity;
   light.range = 4;
+  auto& glass = go.AddComponent<MeshRenderer>();
+  glass.material = MakeMaterial(name, {color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, 1});
   if (flare) {
     go.AddComponent<LensFlare>();
     go.AddComponent<Zt_LensFlare>();
@@ -227,24 +232,25 @@ std::vector<TrafficTemplate> TrafficTemplates() {
           auto& box = root.AddComponent<BoxCollider>();
           box.size = look.size;
           box.center = {0, look.size.y / 2, 0};
-          Shape(root, "Body", {0, look.size.y * 0.45f, 0},
-                {look.size.x, look.size.y * 0.7f, look.size.z}, look.paint);
-          Shape(root, "Roof", {0, look.size.y * 0.9f, -look.size.z * 0.1f},
-                {look.size.x * 0.9f, look.size.y * 0.2f, look.size.z * 0.6f},
-                {0.12f, 0.12f, 0.15f, 1});
+          const CarModel& model = *TrafficModel(look.name);
+          BuildCarBody(root, model, MakeMaterial("Body", look.paint), look.size.x, look.size.z, 0,
+                       false);
           auto& car = root.AddComponent<Zt_TrafficCar>();
           car.layer = 1 << kTrafficLayer;
           car.maximumSpeed = look.maximumSpeed;
           car.bodyCollider = &box;
-          float hx = look.size.x / 2 - 0.2f, hz = look.size.z / 2;
-          car.headLights = {&Lamp(root, "HeadL", {-hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false),
-                            &Lamp(root, "HeadR", {hx, 0.7f, hz}, {1, 1, 0.85f, 1}, 1, false)};
-          car.brakeLights = {&Lamp(root, "BrakeL", {-hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0),
-                             &Lamp(root, "BrakeR", {hx, 0.8f, -hz}, {1, 0.05f, 0.05f, 1}, 0)};
-          car.signalLights = {&Lamp(root, "SignalL", {-hx - 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0),
-                              &Lamp(root, "SignalR", {hx + 0.1f, 0.9f, -hz}, {1, 0.6f, 0, 1}, 0)};
+          CarLampPlaces p = LampPlaces(model, look.size.x, look.size.z);
+          Vector3 lens = p.lensSize, signal{lens.x * 0.4f, lens.y, lens.z};
+          Vector3 aside{lens.x * 0.75f, 0, 0};
+          car.headLights = {&Lamp(root, "HeadL", p.head[0], lens, {1, 1, 0.85f, 1}, 1, false),
+                            &Lamp(root, "HeadR", p.head[1], lens, {1, 1, 0.85f, 1}, 1, false)};
+          car.brakeLights = {&Lamp(root, "BrakeL", p.tail[0], lens, {1, 0.05f, 0.05f, 1}, 0),
+                             &Lamp(root, "BrakeR", p.tail[1], lens, {1, 0.05f, 0.05f, 1}, 0)};
+          car.signalLights = {
+              &Lamp(root, "SignalL", p.tail[0] - aside, signal, {1, 0.6f, 0, 1}, 0),
+              &Lamp(root, "SignalR", p.tail[1] + aside, signal, {1, 0.6f, 0, 1}, 0)};
           std::vector<Ref<Transform>> wheels;
-          Wheels(root, wheels, look.size.x / 2, look.size.z / 2 - 0.9f);
+          Wheels(root, wheels, look.size.x / 2 - 0.1f, model.axle * look.size.z, model.wheelRadius);
           car.wheelModels = wheels;
         }};
     out.push_back({prefab, look.copies});

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "race/scenery_models.h"
 
 using namespace engine;
 
@@ -17,19 +18,139 @@ namespace content::endless {
 
 namespace {
 
-struct EnvLook {
-  Color ground;
-  Color scenery;
-  float sceneryHeight;
+// What stands beside the road: a kind the track scenery builds, how many a side on a patch,
+// how far beyond the shoulder (metres), how big, in which colours.
+struct SceneryRule {
+  const char* kind;
+  int perSide;
+  float nearest, farthest;
+  float smallest, largest;
+  std::array<Color, 3> colours;
 };
 
-// Jungle, City, Bridge, NewDesert, Beach.
-constexpr std::array<EnvLook, 5> kEnvironments{{
-    {{0.16f, 0.42f, 0.14f, 1}, {0.1f, 0.32f, 0.08f, 1}, 9},
-    {{0.35f, 0.35f, 0.37f, 1}, {0.55f, 0.58f, 0.62f, 1}, 26},
-    {{0.12f, 0.3f, 0.55f, 1}, {0.7f, 0.2f, 0.15f, 1}, 5},
-    {{0.82f, 0.68f, 0.42f, 1}, {0.7f, 0.5f, 0.3f, 1}, 4},
-    {{0.93f, 0.86f, 0.6f, 1}, {0.2f, 0.55f, 0.25f, 1}, 7},
+struct EnvLook {
+  Color ground;
+  Color far;  // the distant hills or skyline
+  float farHeight;
+  bool skyline;  // towers rather than hills
+  std::array<SceneryRule, 3> rules;
+};
+
+// Jungle, City, Bridge, NewDesert, Beach. A rule with no kind places nothing.
+const std::array<EnvLook, 5> kEnvironments{{
+    {{0.16f, 0.42f, 0.14f, 1},
+     {0.2f, 0.36f, 0.22f, 1},
+     30,
+     false,
+     {{{"tree",
+        3,
+        2,
+        30,
+        7,
+        13,
+        {{{0.13f, 0.4f, 0.12f, 1}, {0.2f, 0.48f, 0.15f, 1}, {0.1f, 0.33f, 0.1f, 1}}}},
+       {"rock",
+        1,
+        3,
+        35,
+        1.5f,
+        3.5f,
+        {{{0.45f, 0.43f, 0.4f, 1}, {0.5f, 0.48f, 0.44f, 1}, {0.4f, 0.4f, 0.38f, 1}}}},
+       {"fence",
+        1,
+        0.5f,
+        0.5f,
+        1.2f,
+        1.2f,
+        {{{0.45f, 0.3f, 0.18f, 1}, {0.45f, 0.3f, 0.18f, 1}, {0.45f, 0.3f, 0.18f, 1}}}}}}},
+    {{0.35f, 0.35f, 0.37f, 1},
+     {0.42f, 0.46f, 0.55f, 1},
+     70,
+     true,
+     {{{"building",
+        3,
+        2,
+        14,
+        16,
+        48,
+        {{{0.55f, 0.58f, 0.62f, 1}, {0.62f, 0.5f, 0.42f, 1}, {0.4f, 0.42f, 0.48f, 1}}}},
+       {"lamp",
+        2,
+        0.2f,
+        0.4f,
+        7,
+        7,
+        {{{0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}}}},
+       {"tree",
+        1,
+        1,
+        3,
+        5,
+        7,
+        {{{0.2f, 0.45f, 0.2f, 1}, {0.18f, 0.4f, 0.16f, 1}, {0.22f, 0.5f, 0.2f, 1}}}}}}},
+    {{0.12f, 0.3f, 0.55f, 1},
+     {0.3f, 0.4f, 0.45f, 1},
+     25,
+     false,
+     {{{"lamp",
+        2,
+        0.2f,
+        0.4f,
+        7,
+        7,
+        {{{0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.3f, 0.3f, 0.3f, 1}}}},
+       {nullptr, 0, 0, 0, 0, 0, {}},
+       {nullptr, 0, 0, 0, 0, 0, {}}}}},
+    {{0.82f, 0.68f, 0.42f, 1},
+     {0.72f, 0.45f, 0.3f, 1},
+     35,
+     false,
+     {{{"cactus",
+        3,
+        2,
+        30,
+        2.5f,
+        5,
+        {{{0.25f, 0.5f, 0.25f, 1}, {0.3f, 0.55f, 0.28f, 1}, {0.22f, 0.45f, 0.22f, 1}}}},
+       {"rock",
+        2,
+        3,
+        35,
+        1.5f,
+        4,
+        {{{0.7f, 0.5f, 0.32f, 1}, {0.62f, 0.44f, 0.3f, 1}, {0.75f, 0.56f, 0.38f, 1}}}},
+       {"mesa",
+        1,
+        40,
+        55,
+        10,
+        18,
+        {{{0.72f, 0.45f, 0.3f, 1}, {0.66f, 0.4f, 0.26f, 1}, {0.7f, 0.48f, 0.32f, 1}}}}}}},
+    {{0.93f, 0.86f, 0.6f, 1},
+     {0.35f, 0.5f, 0.35f, 1},
+     22,
+     false,
+     {{{"palm",
+        3,
+        1,
+        20,
+        7,
+        11,
+        {{{0.2f, 0.55f, 0.25f, 1}, {0.25f, 0.6f, 0.2f, 1}, {0.18f, 0.5f, 0.22f, 1}}}},
+       {"hut",
+        1,
+        8,
+        25,
+        3.5f,
+        4.5f,
+        {{{0.85f, 0.75f, 0.55f, 1}, {0.8f, 0.5f, 0.4f, 1}, {0.6f, 0.75f, 0.8f, 1}}}},
+       {"rock",
+        1,
+        2,
+        30,
+        1,
+        2.5f,
+        {{{0.6f, 0.58f, 0.52f, 1}, {0.55f, 0.53f, 0.5f, 1}, {0.62f, 0.6f, 0.55f, 1}}}}}}},
 }};
 
 // A small fixed sequence so every patch looks and plays differently, the same on every run.
@@ -107,6 +228,45 @@ constexpr PickupKind kBolt{PickupType::BOLT, 6, true, 20, false};
 constexpr PickupKind kMagnet{PickupType::MAGNET, 10, true, 45, false};
 constexpr PickupKind kHealth{PickupType::Health, 1, false, 0, false};
 
+// The scenery of one patch: the environment's rules on both sides, then the hills (or the
+// skyline) far off. Every patch of a kind shares its materials.
+void Scenery(GameObject& patch, const EnvLook& env, float edge, unsigned seed) {
+  static track_scenery::MaterialCache materials;
+  track_scenery::SceneryRandom random(seed);
+  for (const SceneryRule& rule : env.rules) {
+    if (!rule.kind) continue;
+    for (float side : {-1.0f, 1.0f})
+      for (int i = 0; i < rule.perSide; ++i) {
+        track_scenery::SceneryPlacement at;
+        at.size = random.Range(rule.smallest, rule.largest);
+        float reach = track_scenery::SceneryFootprint(rule.kind, at.size);
+        bool fence = std::string(rule.kind) == "fence";
+        float z = fence ? kPatchLength * (i + 0.5f) / rule.perSide
+                        : kPatchLength * (i + random.Range(0.1f, 0.9f)) / rule.perSide;
+        at.position = {side * (edge + reach + random.Range(rule.nearest, rule.farthest)), 0, z};
+        bool aligned = fence || std::string(rule.kind) == "lamp" ||
+                       std::string(rule.kind) == "building" || std::string(rule.kind) == "hut";
+        at.yaw = aligned ? (side < 0 ? 180.0f : 0.0f) : random.Range(0, 360);
+        at.color = rule.colours[static_cast<size_t>(random.Below(3))];
+        if (fence) at.size = rule.smallest;
+        track_scenery::BuildSceneryObject(patch, rule.kind, at, materials, random);
+      }
+  }
+  engine::MaterialRef far = materials.Get(env.skyline ? "skyline" : "hills", env.far);
+  for (float side : {-1.0f, 1.0f}) {
+    float h = env.farHeight * random.Range(0.6f, 1.0f);
+    Vector3 at{side * random.Range(95, 120), h * (env.skyline ? 0.5f : 0.1f), random.Range(20, 80)};
+    GameObject& hill = GameObject::Create(env.skyline ? "Skyline" : "Hill");
+    hill.transform().SetParent(&patch.transform(), false);
+    hill.transform().SetLocalPosition(at);
+    hill.transform().SetLocalScale(env.skyline ? Vector3{22, h, 30} : Vector3{90, h, 110});
+    auto& r = hill.AddComponent<MeshRenderer>();
+    r.mesh = env.skyline ? PrimitiveType::Box : PrimitiveType::Sphere;
+    r.material = far;
+    r.castShadows = false;
+  }
+}
+
 }  // namespace
 
 Prefab RoadPatch(int index, int envType) {
@@ -127,13 +287,17 @@ Prefab RoadPatch(int index, int envType) {
           Shape(root, "Ground", {side * (roadWidth / 2 + 40.6f), -0.15f, half},
                 {80, 0.1f, kPatchLength}, env.ground);
         }
+        // Solid edge lines inside the shoulders.
+        for (float side : {-1.0f, 1.0f})
+          Shape(root, "EdgeLine", {side * (roadWidth / 2 - 0.5f), 0.01f, half},
+                {0.2f, 0.02f, kPatchLength}, {0.92f, 0.92f, 0.92f, 1});
         Lcg rng{static_cast<unsigned>(index * 7919 + 17)};
-        for (int i = 0; i < 6; ++i) {
-          float side = (i % 2) ? 1.0f : -1.0f;
-          float h = env.sceneryHeight * (0.6f + rng.Next(80) / 100.0f);
-          float x = side * (roadWidth / 2 + 6 + rng.Next(25));
-          Shape(root, "Scenery", {x, h / 2, 8 + i * 16.0f + rng.Next(5)}, {4, h, 4}, env.scenery);
-        }
+        Scenery(root, env, roadWidth / 2 + 0.6f, static_cast<unsigned>(index * 131 + envType));
+        if (envType == 2)  // the bridge's railings
+          for (float side : {-1.0f, 1.0f})
+            for (float y : {0.6f, 1.1f})
+              Shape(root, "Railing", {side * (roadWidth / 2 + 0.8f), y, half},
+                    {0.12f, 0.12f, kPatchLength}, {0.75f, 0.2f, 0.15f, 1});
 
         // The car leaving this box moves the rearmost patch to the front.
         GameObject& end = GameObject::Create("PatchEnd");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/car_menu_scene.h"
+#include "app/scenes/car_model.h"
 #include "app/scenes/garage_cars.h"
 #include "platform/render.h"
 #include "platform/settings.h"
@@ -77,8 +78,8 @@ void BuildMainMenuShowroom() {
   Block("PlatformRim", PrimitiveType::Cylinder, {0, 0.06f, 0}, {7.6f, 0.12f, 7.6f},
         {0.95f, 0.55f, 0.12f, 1}, &table);
   int car = ChosenCar();
-  GarageCarModel(table, GarageCars()[car], MakeMaterial("showroom-body", ChosenPaint(car)),
-                 MakeMaterial("showroom-rims", ChosenRims(car)));
+  StageCar(table, GarageCars()[car], MakeMaterial("showroom-body", ChosenPaint(car)),
+           MakeMaterial("showroom-rims", ChosenRims(car)));
 }
 
 }  // namespace content

@@ -80,7 +80,7 @@ void BuildPlayerSelection() {
   for (int i = 0; i < kCarCount; ++i) {
     const GarageCar& car = GarageCars()[i];
     GameObject& model =
-        CarModel(stage, car, MakeMaterial(std::string(car.name) + "-body", ChosenPaint(i)),
+        StageCar(stage, car, MakeMaterial(std::string(car.name) + "-body", ChosenPaint(i)),
                  MakeMaterial(std::string(car.name) + "-rims", ChosenRims(i)));
     model.transform().SetLocalEulerAngles({0, 150, 0});
     PlayerAttributes p;

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "app/scenes/car_models.h"
 #include "kits/vehicle/car_factory.h"
+#include "platform/render.h"
 
 namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::MakeMaterial;
+using engine::Vector3;
 
 vehicle::VehicleTuning RaceTuning(const GarageCar& car) {
   return vehicle::VehicleTuning::FromStats(car.speed, car.acceleration, car.handling, car.braking);
@@ -21,6 +28,13 @@ engine::GameObject& BuildRaceCar(int index, const vehicle::Pose& pose, bool play
   b.rims = ChosenRims(index);
   b.pose = pose;
   b.player = player;
+  const CarModel& model = GarageCarModel(index);
+  b.rimBars = model.rimBars;
+  Vector3 size = car.size;
+  Color paint = b.paint;
+  b.body = [&model, size, paint](GameObject& visual, const vehicle::CarLayout&) {
+    BuildCarBody(visual, model, MakeMaterial("Body", paint), size.x, size.z);
+  };
   return vehicle::BuildCar(b);
 }
 

@@ -111,12 +111,16 @@ Prefab CarPrefab(const CarBuild& b) {
 
         GameObject& visual = Child(root, "Visual", Vector3::zero());
         // Drawn a little higher than its box, so the wheels show beneath it.
-        Shape(visual, "Body", {0, bodyMid + kBodyLift * 0.5f, 0},
-              {size.x, size.y - kBodyLift, size.z}, b.paint);
-        Shape(visual, "Glass", {0, layout.clearance + size.y + kCabinHeight * 0.5f, -0.2f},
-              {size.x * 0.85f, kCabinHeight, size.z * 0.5f}, {0.1f, 0.12f, 0.16f, 1});
-        Shape(visual, "Spoiler", {0, layout.clearance + size.y + 0.12f, -size.z * 0.47f},
-              {size.x * 0.9f, 0.06f, 0.3f}, b.paint);
+        if (b.body) {
+          b.body(visual, layout);
+        } else {
+          Shape(visual, "Body", {0, bodyMid + kBodyLift * 0.5f, 0},
+                {size.x, size.y - kBodyLift, size.z}, b.paint);
+          Shape(visual, "Glass", {0, layout.clearance + size.y + kCabinHeight * 0.5f, -0.2f},
+                {size.x * 0.85f, kCabinHeight, size.z * 0.5f}, {0.1f, 0.12f, 0.16f, 1});
+          Shape(visual, "Spoiler", {0, layout.clearance + size.y + 0.12f, -size.z * 0.47f},
+                {size.x * 0.9f, 0.06f, 0.3f}, b.paint);
+        }
         auto& interpolation = root.AddComponent<BodyInterpolation>();
         interpolation.visual = &visual.transform();
 
@@ -131,8 +135,11 @@ Prefab CarPrefab(const CarBuild& b) {
           tyre.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
           Shape(tyre, "Rim", Vector3::zero(), {0.62f, 1.04f, 0.62f}, b.rims,
                 PrimitiveType::Cylinder);
-          // A spoke shows the wheel turning.
-          Shape(pivot, "Spoke", Vector3::zero(), {kTyreWidth * 1.1f, d * 0.55f, 0.07f}, b.rims);
+          // Spokes show the wheel turning.
+          for (int k = 0; k < std::max(1, b.rimBars); ++k)
+            Shape(pivot, "Spoke", Vector3::zero(), {kTyreWidth * 1.1f, d * 0.55f, 0.07f}, b.rims)
+                .transform()
+                .SetLocalRotation(Quaternion::Euler(180.0f * k / std::max(1, b.rimBars), 0, 0));
           wheelVisuals.pivots.push_back(&pivot.transform());
         }
 

@@ -4,6 +4,7 @@
 // car, so a pose on the road surface puts it down on its wheels.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "kits/vehicle/pose.h"
@@ -12,17 +13,6 @@
 #include "platform/scene.h"
 
 namespace vehicle {
-
-struct CarBuild {
-  std::string name = "Car";
-  VehicleTuning tuning;
-  engine::Vector3 size{1.8f, 0.55f, 4.0f};  // width, body height, length (m)
-  engine::Color paint{0.8f, 0.1f, 0.1f, 1};
-  engine::Color rims{0.8f, 0.8f, 0.8f, 1};
-  Pose pose;
-  // The player's car: tagged "Player", driven by the player's input.
-  bool player = false;
-};
 
 // Where the wheels go for a body of this size (front left, front right, rear left, rear
 // right), body-local, at the top of their travel.
@@ -34,6 +24,21 @@ struct CarLayout {
   // limit, as a road car is set up to.
   float centreOfMassAhead = 0.15f;
 };
+struct CarBuild {
+  std::string name = "Car";
+  VehicleTuning tuning;
+  engine::Vector3 size{1.8f, 0.55f, 4.0f};  // width, body height, length (m)
+  engine::Color paint{0.8f, 0.1f, 0.1f, 1};
+  engine::Color rims{0.8f, 0.8f, 0.8f, 1};
+  Pose pose;
+  // The player's car: tagged "Player", driven by the player's input.
+  bool player = false;
+  // Draws the body under the car's visual object in place of the plain boxes (the game's
+  // own model); the wheels stay the kit's.
+  std::function<void(engine::GameObject& visual, const CarLayout& layout)> body;
+  int rimBars = 1;  // bars across each rim
+};
+
 CarLayout LayoutFor(engine::Vector3 size, const VehicleTuning& tuning);
 
 // The car as a template (its pose is where it is instantiated), and the car built at its pose.

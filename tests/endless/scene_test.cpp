@@ -190,6 +190,30 @@ TEST_F(EndlessSceneTest, StoredChoicePicksTheCarEveryoneFinds) {
   EXPECT_EQ(run->collectedCoinsText->text, "0");
 }
 
+// The endless run may be the first scene of a start (--scene Endless): the garage's
+// graphics level holds there too, and a new player gets the one that keeps 60 frames.
+TEST_F(EndlessSceneTest, FirstSceneOfAStartAppliesTheStoredGraphicsLevel) {
+  struct Case {
+    const char* what;
+    int stored;  // -1: nothing stored
+    int expected;
+  };
+  for (const Case& c :
+       {Case{"stored LOW", 0, 0}, Case{"stored HIGH", 2, 2}, Case{"new player", -1, 1}}) {
+    GameManager::ResetForTests();
+    SaveData::Instance.reset();
+    if (c.stored < 0)
+      PlayerPrefs::DeleteKey("GraphicLevel");
+    else
+      PlayerPrefs::SetInt("GraphicLevel", c.stored);
+    QualitySettings::SetLevel(c.expected == 0 ? 2 : 0);
+    engine().StartScene("Endless");
+    Frames(1);
+    EXPECT_EQ(QualitySettings::level(), c.expected) << c.what;
+  }
+  QualitySettings::SetLevel(QualitySettings::kLevels - 1);  // process-wide
+}
+
 TEST_F(EndlessSceneTest, PauseFreezesTheWorldAndResumeContinues) {
   Seconds(3);
   Click("PauseGame");

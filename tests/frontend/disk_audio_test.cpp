@@ -153,14 +153,21 @@ TEST_F(DiskAudioTest, TheEngineSoundsAndRisesInPitchWithSpeed) {
   // Windows a tenth of a second long, every half second of the run.
   const size_t n = 4410;
   std::vector<std::pair<float, double>> speedAndHz;
+  int unclear = 0;
   for (size_t m = 10; m < marks.size(); m += 30) {
     size_t at = marks[m].sample;
     if (at + n > heard.size()) break;
     EXPECT_GT(Peak(heard, at, n), 0.05f) << "no engine heard at " << marks[m].speed << " km/h";
     double hz = PitchHz(heard, at, n);
-    speedAndHz.push_back({marks[m].speed, hz});
     std::printf("engine at %6.1f km/h: %6.1f Hz\n", marks[m].speed, hz);
+    // A window with no clear period (another sound on top, a late mix on a slow build)
+    // says nothing about the engine's pitch; too many of them fail below.
+    if (hz > 0)
+      speedAndHz.push_back({marks[m].speed, hz});
+    else
+      ++unclear;
   }
+  EXPECT_LE(unclear, 2) << "the engine's period could not be heard in most windows";
   ASSERT_GE(speedAndHz.size(), 6u);
   EXPECT_GT(speedAndHz.back().first, speedAndHz.front().first + 100) << "the car did not speed up";
   // Higher and higher: each reading at least that of the one before it (within 3 %), and

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frontend/window.h"
+#include "platform/render.h"
 #include "support/world.h"
 #include "test_scenes.h"
 
@@ -23,7 +24,12 @@ class WindowTest : public testing_support::WorldTest {
     ASSERT_TRUE(window_->Open(o)) << window_->error();
     engine().StartScene("Test");
   }
-  void TearDown() override { window_.reset(); }
+  void TearDown() override {
+    window_.reset();
+    // Process-wide, and a game scene sets it from the stored settings: the next test starts
+    // from the engine's own level.
+    engine::QualitySettings::SetLevel(engine::QualitySettings::kLevels - 1);
+  }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
