@@ -6,7 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/camera_views.h"
 #include "frontend/meshes.h"
+#include "frontend/sky_renderer.h"
+#include "frontend/water_renderer.h"
 #include "platform/engine.h"
 
 namespace frontend {
@@ -213,7 +216,10 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
   glLoadMatrixf(modelView.data());
   const Material* m = mr.material.get();
   Color color = m ? m->color : Color::white();
-  const Texture* tex = m && !m->texture.empty() ? &textures_.Get(m->texture) : nullptr;
+  const Texture* tex = !m                    ? nullptr
+                       : m->picture          ? &textures_.Get(m->picture)
+                       : !m->texture.empty() ? &textures_.Get(m->texture)
+                                             : nullptr;
   unsigned texture = tex ? tex->id : 0;
   // Mesa re-validates its fixed-function state on every change: change only what differs.
   if (texture != state.texture) {
@@ -255,6 +261,7 @@ void SceneRenderer::Collect() {
   lights_.clear();
   particles_.clear();
   flares_.clear();
+  waters_.clear();
   Engine::Current().ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
     for (Behaviour* b : go.GetComponents<Behaviour>()) {
@@ -267,17 +274,21 @@ void SceneRenderer::Collect() {
         particles_.push_back(p);
       else if (auto* f = dynamic_cast<LensFlare*>(b))
         flares_.push_back(f);
+      else if (auto* w = dynamic_cast<WaterSurface*>(b))
+        waters_.push_back(w);
     }
   });
 }
 
-DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
+DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
+                              const Camera* viewCamera) {
   DrawStats stats;
   const RenderSettings& settings = RenderSettings::Current();
-  Camera* camera = Camera::main();
+  const Camera* camera = viewCamera ? viewCamera : Camera::main();
   Color clear = settings.skyColor;
   if (camera && camera->clearFlags == CameraClearFlags::SolidColor) clear = camera->backgroundColor;
-  glViewport(0, 0, width, height);
+  const ViewPixels port = ViewportOf(camera, screenWidth, screenHeight);
+  const int width = port.width, height = port.height;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -294,6 +305,7 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(projection.data());
   glMatrixMode(GL_MODELVIEW);
+  if (camera->clearFlags == CameraClearFlags::Skybox) DrawSky(settings, ct.rotation());
   glLoadMatrixf(view.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -304,7 +316,10 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glShadeModel(GL_SMOOTH);
   Collect();
   SetUpLights(settings, ct.position());
-  SetUpFog(settings);
+  if (camera->fog)
+    SetUpFog(settings);
+  else
+    glDisable(GL_FOG);
   ReleaseUnusedMeshLists();
 
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
@@ -343,6 +358,11 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   std::sort(opaque.begin(), opaque.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
   for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
+  if (!waters_.empty()) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    DrawWater(waters_, view, ct.position());
+    state = DrawState{};
+  }
   std::sort(blended.begin(), blended.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);

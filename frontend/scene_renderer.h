@@ -9,6 +9,7 @@
 #include "frontend/gl_matrix.h"
 #include "frontend/textures.h"
 #include "platform/render.h"
+#include "platform/water_surface.h"
 
 namespace frontend {
 
@@ -26,8 +27,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Clears and draws the scene into a viewport of this many pixels. `shake` moves the
-  // picture by a fraction of its height (vibration feedback).
-  DrawStats Draw(int width, int height, engine::Vector2 shake);
+  // picture by a fraction of its height (vibration feedback). `camera` (the main one when
+  // null) draws into its own share of the screen.
+  DrawStats Draw(int width, int height, engine::Vector2 shake,
+                 const engine::Camera* camera = nullptr);
 
  private:
   void Collect();
@@ -65,6 +68,7 @@ class SceneRenderer {
   std::vector<engine::Light*> lights_;
   std::vector<engine::ParticleSystem*> particles_;
   std::vector<engine::LensFlare*> flares_;
+  std::vector<engine::WaterSurface*> waters_;
 };
 
 }  // namespace frontend

@@ -79,7 +79,10 @@ void UiRenderer::DrawImage(const Image& image, Color c) {
   auto* rt = image.GetComponent<RectTransform>();
   Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
   const Texture* tex = nullptr;
-  if (image.sprite && !image.sprite->texture.empty()) tex = &textures_.Get(image.sprite->texture);
+  if (image.sprite && image.sprite->picture)
+    tex = &textures_.Get(image.sprite->picture);
+  else if (image.sprite && !image.sprite->texture.empty())
+    tex = &textures_.Get(image.sprite->texture);
   if (tex && tex->id) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex->id);

@@ -34,6 +34,8 @@ std::string UsageText() {
          "  --summary FILE|-       write a JSON summary of the run at exit ('-': stdout)\n"
          "  --data-dir DIR         where the save file, settings and analytics go\n"
          "  --screenshot FILE.png  (window only) save the last frame at exit\n"
+         "  --ad-server URL        the billboards' ad server (http or https), for this run\n"
+         "  --ad-location TEXT     the page location sent with ad requests, for this run\n"
          "  --help                 this text\n";
 }
 
@@ -64,6 +66,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--summary") { if (!value(v)) break; o.summaryFile = v; }
     else if (a == "--data-dir") { if (!value(v)) break; o.dataDir = v; }
     else if (a == "--screenshot") { if (!value(v)) break; o.screenshot = v; }
+    else if (a == "--ad-location") { if (!value(v)) break; o.adLocation = v; }
+    else if (a == "--ad-server") {
+      if (!value(v)) break;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        cl.error = "--ad-server needs an http:// or https:// address, not '" + v + "'";
+        break;
+      }
+      o.adServer = v;
+    }
     else if (a == "--seconds") {
       if (!value(v)) break;
       double s;

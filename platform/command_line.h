@@ -20,6 +20,8 @@ struct RunOptions {
   std::optional<std::string> summaryFile;  // "-" for standard output
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
+  std::optional<std::string> adServer;    // the billboards' ad server, http(s)://host[:port]
+  std::optional<std::string> adLocation;  // the page location sent with ad requests
 };
 
 struct CommandLine {

@@ -7,6 +7,7 @@
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/race_cars.h"
 #include "app/scenes/race_display_layout.h"
+#include "app/scenes/race_minimap.h"
 #include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
 #include "kits/racing/race_display.h"
@@ -24,6 +25,7 @@
 #include "platform/ui_widgets.h"
 #include "race/game_play_manager.h"
 #include "race/minimap_camera.h"
+#include "race/minimap_panel.h"
 #include "race/track_builder.h"
 #include "shell/game_manager.h"
 #include "shell/race_settings.h"
@@ -62,7 +64,7 @@ void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
   cameraObject.AddComponent<AudioSource>();  // the listener's ear
   auto& chase = cameraObject.AddComponent<vehicle::ChaseCamera>();
 
-  // Placed over the track by the set-up; drawing its view is the track map's business.
+  // Placed over the track by the set-up; the minimap shows its view under the map picture.
   GameObject& miniMap = GameObject::Create("MiniMapCamera");
   auto& mapLens = miniMap.AddComponent<Camera>();
   mapLens.fieldOfView = 60;
@@ -89,10 +91,13 @@ void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
   race.makePlayerCar = [car, controls](const vehicle::Pose& pose) -> GameObject& {
     GameObject& made = BuildRaceCar(car, pose, true);
     if (controls) controls->input = made.GetComponent<vehicle::PlayerCarInput>();
+    AddMapDot(made, true);
     return made;
   };
   race.makeOpponentCar = [car](int k, const vehicle::Pose& pose) -> GameObject& {
-    return BuildRaceCar(RivalCar(k, car), pose, false);
+    GameObject& made = BuildRaceCar(RivalCar(k, car), pose, false);
+    AddMapDot(made, false);
+    return made;
   };
   race.onLaidOut = [](racing::RaceManager& r) {
     r.trackNumber = GameManager::Instance().CurrentTrack;
@@ -112,6 +117,7 @@ void BuildRace(racing::AiDifficulty difficulty = racing::AiDifficulty::Medium) {
   }
 
   BuildRaceDisplay(canvas, race);
+  BuildRaceMinimap(canvas, mapLens);
 }
 
 // A race scene that opens the game has no track chosen by a menu: it picks its own. Later in
