@@ -183,6 +183,7 @@ void LocalAdServer::Serve(int c) {
     int zone = std::atoi(QueryValue(target, "zoneid").c_str());
     body = config_.tag.empty() ? StandardTag(base(), zone) : config_.tag;
     ReplaceAll(body, "{base}", base());
+    if (config_.blankTag) body.clear();
   } else if (path == kPicturePath) {
     ++pictures_;
     Log("picture");

@@ -25,6 +25,7 @@ struct Config {
   std::string picture;
   int tagStatus = 200, pictureStatus = 200, impressionStatus = 200;
   bool hangOnTag = false;  // read the tag request, never answer
+  bool blankTag = false;   // answer the tag request with nothing
   // The picture in this many pieces, this far apart (its length announced first).
   int pictureChunks = 1;
   int pictureChunkDelayMs = 0;
