@@ -17,6 +17,10 @@ using engine::Vector3;
 
 namespace {
 
+constexpr float kBuoySpacing = 70;                      // metres along the shore
+constexpr float kBuoyOffshore = 8, kBoatOffshore = 28;  // metres out from the beach
+constexpr int kBoatEvery = 4;                           // a boat off every fourth buoy
+
 GameObject& Child(GameObject& parent, const std::string& name) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
@@ -65,40 +69,45 @@ void Build(GameObject& root, const engine::Bounds& land) {
   GameObject& floating = Child(root, "Floating");
   const Vector3 lo = land.min(), hi = land.max();
   const float water = waves.baseHeight;
-  // Buoys in a line off the two long shores, a few boats further out, crates off one edge.
-  int count = 0;
-  for (float side : {-1.0f, 1.0f}) {
-    float x = side < 0 ? lo.x - 14 : hi.x + 14;
-    for (float t = 0.1f; t < 0.95f; t += 0.2f) {
-      float z = lo.z + (hi.z - lo.z) * t;
-      GameObject& buoy = AddFloatingBody(floating, "Buoy" + std::to_string(++count),
-                                         {x, water + 0.3f, z}, {1.2f, 1.2f, 1.2f}, 60);
-      Look(buoy, "BuoyBody", engine::PrimitiveType::Cylinder, {0, 0, 0}, {1.2f, 1.2f, 1.2f},
-           {0.85f, 0.15f, 0.1f, 1});
-      Look(buoy, "BuoyTop", engine::PrimitiveType::Sphere, {0, 0.85f, 0}, {0.5f, 0.5f, 0.5f},
-           {0.95f, 0.95f, 0.9f, 1});
-    }
+  // Round the four shores: a line of buoys just off the beach, boats moored further out.
+  int buoys = 0, boats = 0;
+  const float perimeter = 2 * (hi.x - lo.x) + 2 * (hi.z - lo.z);
+  for (float along = kBuoySpacing / 2; along < perimeter; along += kBuoySpacing) {
+    auto shore = [&](float out) {
+      float d = along;
+      if (d < hi.x - lo.x) return Vector3{lo.x + d, 0, lo.z - out};
+      d -= hi.x - lo.x;
+      if (d < hi.z - lo.z) return Vector3{hi.x + out, 0, lo.z + d};
+      d -= hi.z - lo.z;
+      if (d < hi.x - lo.x) return Vector3{hi.x - d, 0, hi.z + out};
+      d -= hi.x - lo.x;
+      return Vector3{lo.x - out, 0, hi.z - d};
+    };
+    Vector3 at = shore(kBuoyOffshore) + Vector3{0, water + 0.3f, 0};
+    GameObject& buoy =
+        AddFloatingBody(floating, "Buoy" + std::to_string(++buoys), at, {1.2f, 1.2f, 1.2f}, 60);
+    Look(buoy, "BuoyBody", engine::PrimitiveType::Cylinder, {0, 0, 0}, {1.2f, 1.2f, 1.2f},
+         {0.85f, 0.15f, 0.1f, 1});
+    Look(buoy, "BuoyTop", engine::PrimitiveType::Sphere, {0, 0.85f, 0}, {0.5f, 0.5f, 0.5f},
+         {0.95f, 0.95f, 0.9f, 1});
+    if (buoys % kBoatEvery != 0) continue;
+    Vector3 mooring = shore(kBoatOffshore) + Vector3{0, water + 0.5f, 0};
+    GameObject& boat = AddFloatingBody(floating, "Boat" + std::to_string(++boats), mooring,
+                                       {3.2f, 1.4f, 10}, 1400);
+    boat.transform().SetLocalRotation(engine::Quaternion::Euler(0, 35.0f * boats, 0));
+    Look(boat, "Hull", engine::PrimitiveType::Box, {0, 0, 0}, {3.2f, 1.4f, 10},
+         {0.95f, 0.95f, 0.97f, 1});
+    Look(boat, "Cabin", engine::PrimitiveType::Box, {0, 1.3f, -1.2f}, {2.2f, 1.2f, 3.4f},
+         {0.2f, 0.35f, 0.6f, 1});
   }
-  count = 0;
-  for (float t : {0.25f, 0.6f}) {
-    for (float side : {-1.0f, 1.0f}) {
-      float x = side < 0 ? lo.x - 45 : hi.x + 45;
-      float z = lo.z + (hi.z - lo.z) * t;
-      GameObject& boat = AddFloatingBody(floating, "Boat" + std::to_string(++count),
-                                         {x, water + 0.5f, z}, {2.6f, 1.2f, 7}, 900);
-      boat.transform().SetLocalRotation(engine::Quaternion::Euler(0, 20.0f * side + 10 * t, 0));
-      Look(boat, "Hull", engine::PrimitiveType::Box, {0, 0, 0}, {2.6f, 1.2f, 7},
-           {0.95f, 0.95f, 0.97f, 1});
-      Look(boat, "Cabin", engine::PrimitiveType::Box, {0, 1.1f, -0.8f}, {1.8f, 1.0f, 2.4f},
-           {0.2f, 0.35f, 0.6f, 1});
-    }
-  }
-  // Knocked off the quay: they come down beside its edge, drifting out.
+  // Knocked off the quay: they come down beside its edge and drift there.
   for (int k = 0; k < 4; ++k) {
-    Vector3 at{lo.x + (hi.x - lo.x) * (0.3f + 0.12f * k), water + 2.5f + 0.6f * k, lo.z - 6};
+    Vector3 at{lo.x + (hi.x - lo.x) * (0.3f + 0.12f * static_cast<float>(k)),
+               water + 2.5f + 0.6f * static_cast<float>(k), lo.z - 5};
     GameObject& crate =
         AddFloatingBody(floating, "Crate" + std::to_string(k + 1), at, {1.2f, 1.2f, 1.2f}, 90);
-    crate.transform().SetLocalRotation(engine::Quaternion::Euler(10.0f * k, 25.0f * k, 5));
+    crate.transform().SetLocalRotation(
+        engine::Quaternion::Euler(10.0f * static_cast<float>(k), 25.0f * static_cast<float>(k), 5));
     Look(crate, "CrateBox", engine::PrimitiveType::Box, {0, 0, 0}, {1.2f, 1.2f, 1.2f},
          {0.6f, 0.42f, 0.22f, 1});
   }
