@@ -72,7 +72,12 @@ void MinimapPanel::LateUpdate() {
   Rect r = rect->CanvasRect();
   view->rect = {r.x / kReferenceWidth, r.y / kReferenceHeight, r.width / kReferenceWidth,
                 r.height / kReferenceHeight};
-  view->SetEnabled(map.get() != nullptr && gameObject().activeInHierarchy());
+  view->SetEnabled(map.get() != nullptr);
+}
+
+void MinimapPanel::OnDisable() {
+  // The view belongs to the panel: hidden with it.
+  if (view) view->SetEnabled(false);
 }
 
 Vector2 MinimapPanel::PanelPoint(MapPixel pixel) const {

@@ -26,6 +26,7 @@ class MinimapPanel : public engine::Behaviour {
 
   void Awake() override;
   void LateUpdate() override;
+  void OnDisable() override;
 
  private:
   void FindMap();

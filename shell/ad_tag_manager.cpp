@@ -31,14 +31,17 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
-// Clears the running flag however the fetch ends, also when the routine is stopped.
-struct FetchGuard {
-  bool& fetching;
-  explicit FetchGuard(bool& flag) : fetching(flag) { fetching = true; }
-  ~FetchGuard() { fetching = false; }
-};
-
 }  // namespace
+
+// Clears the running flag however the fetch ends, also when the routine is stopped; by then
+// the billboard may be gone, so it is reached through a checked reference.
+struct AdFetchGuard {
+  engine::Ref<AdTagManager> owner;
+  explicit AdFetchGuard(AdTagManager& m) : owner(&m) { m.fetching_ = true; }
+  ~AdFetchGuard() {
+    if (owner) owner->fetching_ = false;
+  }
+};
 
 std::string PercentEncode(const std::string& text) {
   static const char* kHex = "0123456789ABCDEF";
@@ -104,7 +107,7 @@ engine::Routine AdTagManager::Download(std::shared_ptr<engine::WebRequest> reque
 }
 
 engine::Routine AdTagManager::GetAdImage() {
-  FetchGuard guard(fetching_);
+  AdFetchGuard guard(*this);
   errorWasThrown_ = false;
   errorMessage_.clear();
 

@@ -53,6 +53,7 @@ class AdTagManager : public engine::Behaviour {
   void OnDisable() override;
 
  private:
+  friend struct AdFetchGuard;
   void Fail(std::string message);
   engine::Routine Download(std::shared_ptr<engine::WebRequest> request);
 

@@ -9,7 +9,9 @@ namespace content {
 
 void BuildRaceMinimap(GameObject& canvas, Camera& view) {
   GameObject& root = GameObject::Create("MiniMap");
-  root.transform().SetParent(&canvas.transform(), false);
+  // With the head-up display, so that it goes when the display's panels take the screen.
+  Transform* hud = canvas.transform().Find("RaceDisplay/HUD");
+  root.transform().SetParent(hud ? hud : &canvas.transform(), false);
   // Right of centre, clear of the banner, the lap times, the pause button and the pedals.
   UI::Rect(root, {-195, -295}, {kMiniMapSize, kMiniMapSize}, {1, 1});
   auto& picture = root.AddComponent<Image>();
