@@ -5,7 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "app/scenes/catalogue.h"
 #include "frontend/screenshot.h"
 #include "kits/vehicle/chase_camera.h"
 #include "platform/render.h"
@@ -39,11 +38,6 @@ class BillboardWindowTest : public WindowTest {
       frontend::WritePng(p, std::string(dir) + "/" + shot + ".png");
     return p;
   }
-  void Race() {
-    SceneCatalogue catalogue;
-    content::RegisterScenes(catalogue);
-    Open([catalogue] { catalogue.At(catalogue.IndexOf("GamePlay"))->build(); });
-  }
   // Pixels of the middle of the view near a colour.
   int Around(const frontend::Picture& p, Color c) {
     int w = width(), h = height();
@@ -57,7 +51,7 @@ const Color kBannerMagenta{220 / 255.0f, 40 / 255.0f, 200 / 255.0f, 1};
 const Color kPosterOrange{245 / 255.0f, 140 / 255.0f, 30 / 255.0f, 1};
 
 TEST_F(BillboardWindowTest, WithNoServerTheBoardShowsThePoster) {
-  Race();
+  OpenGameScene("GamePlay");
   Step(30);
   frontend::Picture p = FaceOn("billboard_poster");
   EXPECT_GT(Around(p, kPosterOrange), 500);
@@ -68,7 +62,7 @@ TEST_F(BillboardWindowTest, WithTheLocalAdServerTheBoardShowsItsBanner) {
   ad_server::LocalAdServer server;
   ASSERT_TRUE(server.ok()) << server.error();
   engine().GetService<RunContext>().adServer = server.base();
-  Race();
+  OpenGameScene("GamePlay");
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   auto done = [&] {
     auto fetchers = FindObjectsOfType<Ulmo::AdTagManager>();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/scenes/catalogue.h"
 #include "frontend/screenshot.h"
 #include "kits/vehicle/chase_camera.h"
 #include "platform/render.h"
 #include "platform/water_surface.h"
 #include "race/buoyancy.h"
+#include "shell/game_manager.h"
 #include "window_fixture.h"
 
 namespace frontend_test {
@@ -17,24 +17,12 @@ namespace {
 
 using namespace engine;
 
-int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
-            int y1) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
-      Pixel p = At(a, x, y), q = At(b, x, y);
-      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
-    }
-  return n;
-}
-
 class CoastWaterWindowTest : public WindowTest {};
 
 TEST_F(CoastWaterWindowTest, TheSeaAndWhatFloatsOnItAreDrawn) {
-  SceneCatalogue catalogue;
-  content::RegisterScenes(catalogue);
-  ASSERT_GE(catalogue.IndexOf("Track04"), 0);
-  Open([&catalogue] { catalogue.At(catalogue.IndexOf("Track04"))->build(); });
+  // The game manager outlives each test's engine: the coast is asked for, not left to chance.
+  GameManager::Instance().CurrentTrack = 4;
+  OpenGameScene("Track04");
   Step(60 * 3);  // the crates have come down, the boats settled
   GameObject* boat = GameObject::Find("Boat1");
   GameObject* ocean = GameObject::Find("Ocean");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/scenes/catalogue.h"
 #include "frontend/screenshot.h"
 #include "kits/racing/race_manager.h"
 #include "platform/run_summary.h"
@@ -20,10 +19,8 @@ using namespace engine;
 class MinimapWindowTest : public WindowTest {};
 
 TEST_F(MinimapWindowTest, EveryRacerHasADotWhereItsCarIsOnTheMap) {
-  SceneCatalogue catalogue;
-  content::RegisterScenes(catalogue);
   engine().GetService<RunContext>().autopilot = true;
-  Open([&catalogue] { catalogue.At(catalogue.IndexOf("GamePlay"))->build(); });
+  OpenGameScene("GamePlay");
   Step(60 * 8);  // past GO: the cars have spread out
   auto* race = FindObjectOfType<racing::RaceManager>();
   auto* map = FindObjectOfType<TrackMap>();

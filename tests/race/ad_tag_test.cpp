@@ -82,16 +82,6 @@ TEST(AdTagRequest, TheLocationIsEncodedIntoTheQuery) {
 
 class AdFetchTest : public testing_support::WorldTest {
  protected:
-  // Frames until the condition holds; the downloads run on real time on the web worker.
-  bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // A billboard whose renderer's material the fetch finds for itself.
   AdTagManager& Billboard(const ad_server::LocalAdServer& server, bool polling = false,
                           float pollTime = 120) {
