@@ -50,18 +50,20 @@ void Buoyancy::FixedUpdate() {
   const size_t n = std::min(samplePoints.size(), precomputedHeights.size());
   if (!body || !collider || n == 0) return;
   const float dt = engine::Time::fixedDeltaTime();
-  const engine::Transform& t = transform();
+  // The pose once: each world query walks the transform's parents again.
+  const Vector3 position = transform().position();
+  const engine::Quaternion rotation = transform().rotation();
   std::vector<Vector3> s(n);
   std::vector<float> v(n), a(n), f(n, 0);
   for (size_t i = 0; i < n; ++i) {
-    s[i] = t.TransformPoint(samplePoints[i]);
+    s[i] = position + rotation * samplePoints[i];
     v[i] = body->GetPointVelocity(s[i]).y;
     a[i] = (v[i] - prevVelocities[i]) / dt;
     prevVelocities[i] = v[i];
   }
   isInWater = false;
   for (size_t i = 0; i < n; ++i) {
-    Vector3 b = t.TransformPoint(bottomPoints[i]);
+    Vector3 b = position + rotation * bottomPoints[i];
     float h = ocean->GetWaterHeightAtLocation(b.x, b.z);
     engine::RaycastHit hit;
     // A point neither start-up ray found has no thickness to be submerged by.

@@ -17,9 +17,9 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kBuoySpacing = 70;                      // metres along the shore
+constexpr float kBuoySpacing = 100;                     // metres along the shore
 constexpr float kBuoyOffshore = 8, kBoatOffshore = 28;  // metres out from the beach
-constexpr int kBoatEvery = 4;                           // a boat off every fourth buoy
+constexpr int kBoatEvery = 3;                           // a boat off every third buoy
 
 GameObject& Child(GameObject& parent, const std::string& name) {
   GameObject& go = GameObject::Create(name);
