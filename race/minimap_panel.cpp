@@ -104,7 +104,6 @@ RectTransform& MinimapPanel::AddDot(bool player) {
 void MapDot::Awake() {
   OnMessage("OnMapPosChanged", [this](const std::any& arg) {
     const auto* pixel = std::any_cast<MapPixel>(&arg);
-    auto* panel = FindObjectOfType<MinimapPanel>();
     if (!pixel || !panel || !dot) return;
     Vector2 at = panel->PanelPoint(*pixel);
     dot->anchoredPosition = {at.x, -at.y};
@@ -113,7 +112,7 @@ void MapDot::Awake() {
 }
 
 void MapDot::Start() {
-  auto* panel = FindObjectOfType<MinimapPanel>();
+  panel = FindObjectOfType<MinimapPanel>();
   auto* marker = GetComponent<TrackMapMarker>();
   if (!panel || !marker) return;
   dot = &panel->AddDot(player);

@@ -37,6 +37,7 @@ class MinimapPanel : public engine::Behaviour {
 class MapDot : public engine::Behaviour {
  public:
   bool player = false;
+  engine::Ref<MinimapPanel> panel;  // found at start
   engine::Ref<engine::RectTransform> dot;
 
   void Awake() override;
