@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
 
   engine::Engine game(eo);
   game.GetService<engine::RunContext>().autopilot = options.autopilot;
+  game.GetService<engine::RunContext>().adServer = options.adServer;
+  game.GetService<engine::RunContext>().adLocation = options.adLocation;
   // The ad networks and analytics exist from the start, so every summary lists their figures.
   game.GetService<engine::ads::AdService>();
   game.GetService<engine::AnalyticsService>();

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/camera_views.h"
 #include "frontend/draw_detail.h"
 #include "frontend/meshes.h"
+#include "frontend/sky_renderer.h"
+#include "frontend/water_renderer.h"
 #include "platform/engine.h"
 
 namespace frontend {
@@ -229,7 +232,10 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
   glLoadMatrixf(modelView.data());
   const Material* m = mr.material.get();
   Color color = m ? m->color : Color::white();
-  const Texture* tex = m && !m->texture.empty() ? &textures_.Get(m->texture) : nullptr;
+  const Texture* tex = !m                    ? nullptr
+                       : m->picture          ? &textures_.Get(m->picture)
+                       : !m->texture.empty() ? &textures_.Get(m->texture)
+                                             : nullptr;
   unsigned texture = tex ? tex->id : 0;
   // Mesa re-validates its fixed-function state on every change: change only what differs.
   if (texture != state.texture) {
@@ -279,6 +285,7 @@ void SceneRenderer::Collect() {
   particles_.clear();
   flares_.clear();
   glows_.clear();
+  waters_.clear();
   Engine::Current().ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
     const size_t firstMesh = meshes_.size();
@@ -293,6 +300,8 @@ void SceneRenderer::Collect() {
         particles_.push_back(p);
       else if (auto* f = dynamic_cast<LensFlare*>(b))
         flares_.push_back(f);
+      else if (auto* w = dynamic_cast<WaterSurface*>(b))
+        waters_.push_back(w);
     }
     // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
     if (own)
@@ -300,13 +309,15 @@ void SceneRenderer::Collect() {
   });
 }
 
-DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
+DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
+                              const Camera* viewCamera) {
   DrawStats stats;
   const RenderSettings& settings = RenderSettings::Current();
-  Camera* camera = Camera::main();
+  const Camera* camera = viewCamera ? viewCamera : Camera::main();
   Color clear = settings.skyColor;
   if (camera && camera->clearFlags == CameraClearFlags::SolidColor) clear = camera->backgroundColor;
-  glViewport(0, 0, width, height);
+  const ViewPixels port = ViewportOf(camera, screenWidth, screenHeight);
+  const int width = port.width, height = port.height;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -323,7 +334,8 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   Collect();
   ReleaseUnusedMeshLists();
   const DrawDetail& detail = DrawDetailFor(QualitySettings::level());
-  const bool shadows = detail.shadows && shadowMap_.Available();
+  // Only the main view throws shadows: a second view (the minimap) would pay for a second map.
+  const bool shadows = detail.shadows && shadowMap_.Available() && !viewCamera;
   const float farthest = std::min(camera->farClipPlane, detail.drawDistance);
 
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
@@ -361,11 +373,13 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
     Vector3 focus = ct.position() + forward * (detail.shadowReach * 0.5f);
     shadowMap_.Render(SunForward(settings), focus, detail.shadowReach, detail.shadowMapSize,
                       casters, width, height);
+    glViewport(port.x, port.y, width, height);
   }
 
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(projection.data());
   glMatrixMode(GL_MODELVIEW);
+  if (camera->clearFlags == CameraClearFlags::Skybox) DrawSky(settings, ct.rotation());
   glLoadMatrixf(view.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -375,7 +389,10 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
   glDisable(GL_CULL_FACE);
   glShadeModel(GL_SMOOTH);
   SetUpLights(settings, ct.position());
-  SetUpFog(settings);
+  if (camera->fog)
+    SetUpFog(settings);
+  else
+    glDisable(GL_FOG);
 
   DrawState state;
   glDisable(GL_BLEND);
@@ -404,6 +421,11 @@ DrawStats SceneRenderer::Draw(int width, int height, Vector2 shake) {
     glEnable(GL_LIGHTING);
     state = DrawState();
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  }
+  if (!waters_.empty()) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    DrawWater(waters_, view, ct.position());
+    state = DrawState{};
   }
   std::sort(blended.begin(), blended.end(),
             [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });

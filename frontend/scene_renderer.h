@@ -10,6 +10,7 @@
 #include "frontend/shadow_map.h"
 #include "frontend/textures.h"
 #include "platform/render.h"
+#include "platform/water_surface.h"
 
 namespace frontend {
 
@@ -27,8 +28,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Clears and draws the scene into a viewport of this many pixels. `shake` moves the
-  // picture by a fraction of its height (vibration feedback).
-  DrawStats Draw(int width, int height, engine::Vector2 shake);
+  // picture by a fraction of its height (vibration feedback). `camera` (the main one when
+  // null) draws into its own share of the screen.
+  DrawStats Draw(int width, int height, engine::Vector2 shake,
+                 const engine::Camera* camera = nullptr);
 
  private:
   void Collect();
@@ -73,6 +76,7 @@ class SceneRenderer {
   // Lenses drawn on a light's own object, glowing with it.
   std::unordered_map<const engine::MeshRenderer*, const engine::Light*> glows_;
   ShadowMap shadowMap_;
+  std::vector<engine::WaterSurface*> waters_;
 };
 
 }  // namespace frontend

@@ -36,6 +36,7 @@ void FreeTexture(Texture& t) {
 
 TextureCache::~TextureCache() {
   for (auto& [path, t] : loaded_) FreeTexture(t);
+  for (auto& [key, up] : pictures_) FreeTexture(up.texture);
 }
 
 const Texture& TextureCache::Get(const std::string& path) {

@@ -2,8 +2,11 @@
 // pixels (text, glows).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "platform/texture.h"
 
 namespace frontend {
 
@@ -22,9 +25,17 @@ class TextureCache {
   // The texture of a file under assets/; a file that cannot be read warns once and reads
   // as no texture.
   const Texture& Get(const std::string& path);
+  // The texture of pixels made at run time, uploaded (with mipmaps) the first time they are
+  // drawn; the upload goes when nothing holds those pixels any more.
+  const Texture& Get(const std::shared_ptr<const engine::Texture2D>& picture);
 
  private:
   std::unordered_map<std::string, Texture> loaded_;
+  struct Uploaded {
+    std::weak_ptr<const engine::Texture2D> picture;
+    Texture texture;
+  };
+  std::unordered_map<const engine::Texture2D*, Uploaded> pictures_;
 };
 
 // Uploads RGBA pixels, row 0 at the bottom, repeating and filtered.

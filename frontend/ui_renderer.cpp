@@ -84,7 +84,10 @@ void UiRenderer::DrawImage(const Image& image, Color c) {
 
 void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c) {
   const Texture* tex = nullptr;
-  if (image.sprite && !image.sprite->texture.empty()) tex = &textures_.Get(image.sprite->texture);
+  if (image.sprite && image.sprite->picture)
+    tex = &textures_.Get(image.sprite->picture);
+  else if (image.sprite && !image.sprite->texture.empty())
+    tex = &textures_.Get(image.sprite->texture);
   if (tex && tex->id) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, tex->id);

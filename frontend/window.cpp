@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "frontend/ads_overlay.h"
+#include "frontend/camera_views.h"
 #include "frontend/held_files_notice.h"
 
 #include <random>
@@ -128,6 +129,7 @@ void GameWindow::Draw() {
   }
   int w = display_.width(), h = display_.height();
   DrawStats s = scene_->Draw(w, h, shake);
+  DrawCameraViews(*scene_, w, h);
   stats_.lastMeshes = s.meshes;
   double now = engine_.time().realtimeSinceStartup;
   stats_.lastGraphics = ui_->Draw(w, h, now);

@@ -35,6 +35,8 @@ std::string UsageText() {
          "  --data-dir DIR         where the save file, settings and analytics go\n"
          "  --screenshot FILE.png  (window only) save the last frame at exit\n"
          "  --unpaced              (window only) draw frames as fast as it can, to measure speed\n"
+         "  --ad-server URL        the billboards' ad server (http or https), for this run\n"
+         "  --ad-location TEXT     the page location sent with ad requests, for this run\n"
          "  --help                 this text\n";
 }
 
@@ -57,29 +59,62 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--autopilot") o.autopilot = true;
-    else if (a == "--unpaced") o.unpaced = true;
-    else if (a == "--scene") { if (!value(v)) break; o.scene = v; }
-    else if (a == "--input") { if (!value(v)) break; o.inputFile = v; }
-    else if (a == "--summary") { if (!value(v)) break; o.summaryFile = v; }
-    else if (a == "--data-dir") { if (!value(v)) break; o.dataDir = v; }
-    else if (a == "--screenshot") { if (!value(v)) break; o.screenshot = v; }
-    else if (a == "--seconds") {
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--autopilot")
+      o.autopilot = true;
+    else if (a == "--unpaced")
+      o.unpaced = true;
+    else if (a == "--scene") {
+      if (!value(v)) break;
+      o.scene = v;
+    } else if (a == "--input") {
+      if (!value(v)) break;
+      o.inputFile = v;
+    } else if (a == "--summary") {
+      if (!value(v)) break;
+      o.summaryFile = v;
+    } else if (a == "--data-dir") {
+      if (!value(v)) break;
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) break;
+      o.screenshot = v;
+    } else if (a == "--ad-location") {
+      if (!value(v)) break;
+      o.adLocation = v;
+    } else if (a == "--ad-server") {
+      if (!value(v)) break;
+      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+        cl.error = "--ad-server needs an http:// or https:// address, not '" + v + "'";
+        break;
+      }
+      o.adServer = v;
+    } else if (a == "--seconds") {
       if (!value(v)) break;
       double s;
-      if (!ParseDouble(v, s)) { cl.error = "--seconds needs a number of seconds, not '" + v + "'"; break; }
+      if (!ParseDouble(v, s)) {
+        cl.error = "--seconds needs a number of seconds, not '" + v + "'";
+        break;
+      }
       o.seconds = s;
     } else if (a == "--frames") {
       if (!value(v)) break;
       long long n;
-      if (!ParseInteger(v, n) || n < 0) { cl.error = "--frames needs a whole number, not '" + v + "'"; break; }
+      if (!ParseInteger(v, n) || n < 0) {
+        cl.error = "--frames needs a whole number, not '" + v + "'";
+        break;
+      }
       o.frames = n;
     } else if (a == "--seed") {
       if (!value(v)) break;
       uint64_t n;
-      if (!ParseInteger(v, n)) { cl.error = "--seed needs a whole number, not '" + v + "'"; break; }
+      if (!ParseInteger(v, n)) {
+        cl.error = "--seed needs a whole number, not '" + v + "'";
+        break;
+      }
       o.seed = n;
     } else {
       cl.error = "unknown option '" + a + "'";

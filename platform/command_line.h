@@ -20,7 +20,9 @@ struct RunOptions {
   std::optional<std::string> summaryFile;  // "-" for standard output
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
-  bool unpaced = false;  // (window only) no sleeping to the target frame rate
+  bool unpaced = false;                   // (window only) no sleeping to the target frame rate
+  std::optional<std::string> adServer;    // the billboards' ad server, http(s)://host[:port]
+  std::optional<std::string> adLocation;  // the page location sent with ad requests
 };
 
 struct CommandLine {

@@ -9,6 +9,7 @@
 #include "platform/bounds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/texture.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ struct Material {
   std::string name;
   Color color = Color::white();
   std::string texture;  // path under assets/, may be empty
+  // Pixels made at run time (a download, a drawn map); shown in place of `texture`. Replace
+  // the pointer to change the picture: the window uploads each new one once.
+  std::shared_ptr<const Texture2D> picture;
   Vector2 textureOffset;
   Vector2 textureScale{1, 1};
   Color emission = Color::black();
@@ -62,6 +66,11 @@ class MeshRenderer : public Behaviour {
   bool castShadows = true;
 };
 
+// A share of the screen, 0..1 from its bottom left.
+struct ViewRect {
+  float x = 0, y = 0, width = 1, height = 1;
+};
+
 enum class CameraClearFlags { Skybox, SolidColor };
 
 class Camera : public Behaviour {
@@ -72,6 +81,11 @@ class Camera : public Behaviour {
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   float depth = 0;
+  // The part of the screen it draws into, 0..1 from the bottom left. A camera other than the
+  // main one is drawn over the main view, in order of depth.
+  ViewRect rect;
+  // False: this view ignores the scene's fog (a map seen from high above).
+  bool fog = true;
   // The enabled camera tagged "MainCamera" (else the first enabled camera), or null.
   static Camera* main();
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class RunSummary : public Service {
 // The options this run was started with (the autopilot flag, say), for game code to read.
 struct RunContext : Service {
   bool autopilot = false;
+  // --ad-server and --ad-location: for this run, over the stored settings.
+  std::optional<std::string> adServer, adLocation;
 };
 
 }  // namespace engine

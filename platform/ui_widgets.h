@@ -11,6 +11,7 @@
 #include "platform/events.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/texture.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ struct Rect {
 struct Sprite {
   std::string name;
   std::string texture;  // path under assets/, may be empty
+  // Pixels made at run time, shown in place of `texture` (a new pointer for a new picture).
+  std::shared_ptr<const Texture2D> picture;
   int width = 0, height = 0;
   std::vector<unsigned char> alpha;  // width*height values, row 0 at the bottom; may be empty
   float AlphaAt(float u, float v) const;

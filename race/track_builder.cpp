@@ -10,8 +10,11 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "race/coast_water.h"
 #include "race/scenery_models.h"
 #include "race/scenery_placement.h"
+#include "race/track_billboards.h"
+#include "race/track_map_picture.h"
 #include "track/checkline.h"
 #include "track/checklines_manager.h"
 #include "track/level_initializer.h"
@@ -218,6 +221,7 @@ void BuildGround(GameObject& root, const TrackLayout& layout, const Materials& m
   TriangleMesh beyond;
   Orn::Level::AppendGround(beyond, far, 250, kFarHeight);
   Drawn(ground, d.sea ? "Sea" : "Far", std::move(beyond), m.far);
+  if (d.sea) coast_water::Build(root, area);
 
   // One box under everything drivable, its top at the road's surface.
   GameObject& floor = Child(ground, "GroundCollider");
@@ -347,6 +351,9 @@ TrackData& BuildContainers(GameObject& root, const TrackLayout& layout) {
   GameObject& minimap = Child(root, "MiniMapPose");
   minimap.transform().SetLocalPosition({b.center.x, height, b.center.z});
   minimap.transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+  // The map picture covers what that view sees of the ground, so the two line up.
+  track_map::AddTrackMap(root, layout,
+                         engine::Bounds({b.center.x, 0, b.center.z}, {2 * half, 0, 2 * half}));
 
   for (GameObject* c : {&spawns, &triggers, &checkpoints, &path}) c->SetActive(false);
   data.SpawnPointContainer = &spawns.transform();
@@ -400,6 +407,7 @@ TrackData& Build(GameObject& root, const TrackLayout& layout) {
   BuildBarrierColliders(BuildRoad(root, layout, m), layout);
   BuildGround(root, layout, m);
   BuildScenery(root, layout);
+  track_billboards::Build(root, layout);
   BuildTokens(root, layout);
   BuildChecklines(root, layout);
   BuildLights(root, layout);

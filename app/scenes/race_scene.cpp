@@ -7,6 +7,7 @@
 #include "app/scenes/garage_cars.h"
 #include "app/scenes/race_cars.h"
 #include "app/scenes/race_display_layout.h"
+#include "app/scenes/race_minimap.h"
 #include "app/scenes/race_rewards.h"
 #include "app/scenes/race_rivals.h"
 #include "app/scenes/services_object.h"
@@ -26,6 +27,7 @@
 #include "platform/ui_widgets.h"
 #include "race/game_play_manager.h"
 #include "race/minimap_camera.h"
+#include "race/minimap_panel.h"
 #include "race/track_builder.h"
 #include "shell/game_manager.h"
 #include "shell/race_settings.h"
@@ -66,7 +68,7 @@ void BuildRace(int trackIndex, racing::AiDifficulty difficulty = racing::AiDiffi
   cameraObject.AddComponent<AudioSource>();  // the listener's ear
   auto& chase = cameraObject.AddComponent<vehicle::ChaseCamera>();
 
-  // Placed over the track by the set-up; drawing its view is the track map's business.
+  // Placed over the track by the set-up; the minimap shows its view under the map picture.
   GameObject& miniMap = GameObject::Create("MiniMapCamera");
   auto& mapLens = miniMap.AddComponent<Camera>();
   mapLens.fieldOfView = 60;
@@ -93,10 +95,13 @@ void BuildRace(int trackIndex, racing::AiDifficulty difficulty = racing::AiDiffi
   race.makePlayerCar = [car, controls](const vehicle::Pose& pose) -> GameObject& {
     GameObject& made = BuildRaceCar(car, pose, true);
     if (controls) controls->input = made.GetComponent<vehicle::PlayerCarInput>();
+    AddMapDot(made, true);
     return made;
   };
   race.makeOpponentCar = [car](int k, const vehicle::Pose& pose) -> GameObject& {
-    return BuildRaceCar(RivalCar(k, car), pose, false);
+    GameObject& made = BuildRaceCar(RivalCar(k, car), pose, false);
+    AddMapDot(made, false);
+    return made;
   };
   race.onLaidOut = [](racing::RaceManager& r) {
     r.trackNumber = GameManager::Instance().CurrentTrack;
@@ -116,6 +121,7 @@ void BuildRace(int trackIndex, racing::AiDifficulty difficulty = racing::AiDiffi
   }
 
   racing::RaceDisplay& display = BuildRaceDisplay(canvas, race);
+  BuildRaceMinimap(canvas, mapLens);
   AddRaceEnd(race, display, trackIndex);
   // After the race end, so the tournament's hooks wrap the rewards rather than replace them.
   if (TournamentRaceFlow::InTournament()) BuildTournamentScreens(race, display);

@@ -11,17 +11,6 @@ namespace {
 using namespace engine;
 
 // Pixels that differ between two pictures inside a window-pixel box.
-int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
-            int y1) {
-  int n = 0;
-  for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
-      Pixel p = At(a, x, y), q = At(b, x, y);
-      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
-    }
-  return n;
-}
-
 // Where a world point appears through the main camera, by the pinhole model (pixels, y down).
 Vector2 ThroughCamera(Vector3 p, int w, int h) {
   Camera* cam = Camera::main();

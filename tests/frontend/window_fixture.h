@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
+#include "app/scenes/catalogue.h"
 #include "frontend/window.h"
 #include "platform/render.h"
 #include "support/world.h"
@@ -23,6 +25,13 @@ class WindowTest : public testing_support::WorldTest {
     o.paceFrames = false;
     ASSERT_TRUE(window_->Open(o)) << window_->error();
     engine().StartScene("Test");
+  }
+  // Opens one of the game's own scenes, by its name in the game's catalogue.
+  void OpenGameScene(const std::string& name) {
+    auto scenes = std::make_shared<engine::SceneCatalogue>();
+    content::RegisterScenes(*scenes);
+    ASSERT_GE(scenes->IndexOf(name), 0) << name;
+    Open([scenes, name] { scenes->At(scenes->IndexOf(name))->build(); });
   }
   void TearDown() override {
     window_.reset();
@@ -85,6 +94,17 @@ inline bool Near(Pixel p, engine::Color c, int tolerance = 40) {
   return std::abs(p.r - static_cast<int>(c.r * 255)) <= tolerance &&
          std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
          std::abs(p.b - static_cast<int>(c.b * 255)) <= tolerance;
+}
+// How many pixels of a window-pixel box differ clearly between two pictures.
+inline int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
+                   int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x) {
+      Pixel p = At(a, x, y), q = At(b, x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
+    }
+  return n;
 }
 // How many pixels of a window-pixel box satisfy a test.
 template <class F>

@@ -51,12 +51,21 @@ TEST(CommandLineTest, ParsesEveryFlagAndRefusesBadOnes) {
   EXPECT_TRUE(cl.options.autopilot);
   EXPECT_FALSE(cl.options.unpaced);
   EXPECT_TRUE(ParseCommandLine({"--unpaced", "--scene", "Endless"}).options.unpaced);
+  EXPECT_FALSE(cl.options.adServer);
+  auto ads = ParseCommandLine(
+      {"--ad-server", "http://127.0.0.1:8765", "--ad-location", "Harbour front, pier 3"});
+  ASSERT_EQ(ads.error, "");
+  EXPECT_EQ(*ads.options.adServer, "http://127.0.0.1:8765");
+  EXPECT_EQ(*ads.options.adLocation, "Harbour front, pier 3");
 
   for (auto bad : std::vector<std::vector<std::string>>{{"--bogus"},
                                                         {"--seconds"},
                                                         {"--seconds", "soon"},
                                                         {"--frames", "-3"},
                                                         {"--seed", "x"},
+                                                        {"--ad-server", "file:///etc/passwd"},
+                                                        {"--ad-server", "127.0.0.1:8765"},
+                                                        {"--ad-location", ""},
                                                         {"--headless", "--screenshot", "a.png"},
                                                         {"--headless", "--unpaced"}})
     EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];

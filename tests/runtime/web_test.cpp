@@ -129,19 +129,7 @@ std::string Encode(bool png, int w, int h, const std::vector<uint8_t>& rgba) {
 const std::vector<uint8_t> kPixels = {255, 0, 0,   255, 0,   255, 0,   255,
                                       0,   0, 255, 255, 255, 255, 255, 128};
 
-class WebTest : public testing_support::WorldTest {
- protected:
-  // Frames until the condition holds; the download runs on real time on the worker.
-  bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-};
+class WebTest : public testing_support::WorldTest {};
 
 TEST_F(WebTest, DownloadsTextAndPicturesFromARoutine) {
   std::vector<uint8_t> solid(16 * 16 * 4);

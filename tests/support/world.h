@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -50,6 +53,17 @@ class WorldTest : public ::testing::Test {
   engine::Engine& engine() { return *engine_; }
   void Frames(int n) { engine_->RunFrames(n); }
   void Seconds(double s) { engine_->RunSeconds(s); }
+  // Frames until the condition holds or `seconds` of real time pass, for work that runs on
+  // real time beside the game (downloads on the web worker).
+  bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
   TempDir dir_;

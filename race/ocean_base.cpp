@@ -1,0 +1,5 @@
+#include "race/ocean_base.h"
+
+float OceanBase::GetWaterHeightAtLocation(float, float) {
+  return 0;
+}

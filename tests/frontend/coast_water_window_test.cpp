@@ -1,0 +1,73 @@
+// The coast circuit in the window: its waving sea is drawn, with the boats and buoys floating
+// on it, and the sky above shades from the horizon up. Each is checked by hiding it and
+// seeing its place change. Set RACER_TEST_SHOTS to a folder to keep the picture.
+#include <cmath>
+#include <string>
+
+#include "frontend/screenshot.h"
+#include "kits/vehicle/chase_camera.h"
+#include "platform/render.h"
+#include "platform/water_surface.h"
+#include "race/buoyancy.h"
+#include "shell/game_manager.h"
+#include "window_fixture.h"
+
+namespace frontend_test {
+namespace {
+
+using namespace engine;
+
+class CoastWaterWindowTest : public WindowTest {};
+
+TEST_F(CoastWaterWindowTest, TheSeaAndWhatFloatsOnItAreDrawn) {
+  // The game manager outlives each test's engine: the coast is asked for, not left to chance.
+  GameManager::Instance().CurrentTrack = 4;
+  OpenGameScene("Track04");
+  Step(60 * 3);  // the crates have come down, the boats settled
+  GameObject* boat = GameObject::Find("Boat1");
+  GameObject* ocean = GameObject::Find("Ocean");
+  ASSERT_TRUE(boat && ocean);
+  // Look at the boat from the beach, across the water.
+  Camera* camera = Camera::main();
+  ASSERT_TRUE(camera);
+  if (auto* chase = camera->GetComponent<vehicle::ChaseCamera>()) chase->SetEnabled(false);
+  Vector3 target = boat->transform().position();
+  Vector3 eye = target + Vector3{24, 6, 24};
+  camera->transform().SetPosition(eye);
+  camera->transform().SetRotation(Quaternion::LookRotation(target - eye, Vector3::up()));
+  Step(1);
+  frontend::Picture shot = window_->Capture();
+  if (const char* dir = std::getenv("RACER_TEST_SHOTS"))
+    frontend::WritePng(shot, std::string(dir) + "/coast_water.png");
+  const int w = width(), h = height();
+
+  // The boat at the middle of the view.
+  boat->SetActive(false);
+  frontend::Picture noBoat = window_->Capture();
+  boat->SetActive(true);
+  EXPECT_GT(Changed(shot, noBoat, w / 2 - 150, h / 2 - 100, w / 2 + 150, h / 2 + 100), 2000);
+
+  // The water under it, over the lower half.
+  ocean->GetComponent<WaterSurface>()->SetEnabled(false);
+  frontend::Picture noWater = window_->Capture();
+  ocean->GetComponent<WaterSurface>()->SetEnabled(true);
+  EXPECT_GT(Changed(shot, noWater, 0, h / 2, w, h), w * h / 8);
+
+  // The boat rides on the waves: neither sunk nor thrown.
+  auto* ride = boat->GetComponent<Buoyancy>();
+  ASSERT_TRUE(ride);
+  EXPECT_TRUE(ride->isInWater);
+  EXPECT_NEAR(boat->transform().position().y, ocean->transform().position().y, 1.5f);
+
+  // The sky: paler at the horizon than overhead.
+  camera->transform().SetRotation(Quaternion::Euler(-60, 0, 0));
+  Step(1);
+  frontend::Picture up = window_->Capture();
+  // A column clear of the head-up display: beside the banner and the speed panel.
+  const int x = w * 440 / 1280;
+  Pixel top = At(up, x, h * 110 / 720), low = At(up, x, h * 500 / 720);
+  EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b + 20);
+}
+
+}  // namespace
+}  // namespace frontend_test
