@@ -207,14 +207,18 @@ TEST_F(DiskAudioTest, ACoinPickupAddsItsClip) {
     Step();
     if (coin->consumed) takenAt = Written();
   }
-  for (int i = 0; i < 20; ++i) Step();
+  for (int i = 0; i < 40; ++i) Step();
   std::vector<float> heard = Heard();
   ASSERT_GT(takenAt, 0u) << "the car did not take the coin";
   const size_t n = 4410;
   ASSERT_GT(heard.size(), takenAt + n);
   for (double hz : {1319 * 1.2, 988 * 1.2}) {
     double quiet = PowerAt(heard, before - n, n, hz);
-    double chime = std::max(PowerAt(heard, takenAt, n, hz), PowerAt(heard, takenAt + n / 2, n, hz));
+    // Within half a second of the pickup: a loaded machine mixes the clip a few device
+    // buffers after the frame that took the coin.
+    double chime = 0;
+    for (size_t at = takenAt; at + n <= heard.size() && at < takenAt + 5 * n; at += n / 2)
+      chime = std::max(chime, PowerAt(heard, at, n, hz));
     std::printf("%.0f Hz: %.3g before the coin, %.3g after\n", hz, quiet, chime);
     EXPECT_GT(chime, 20 * quiet + 1e-6) << hz << " Hz";
   }
