@@ -712,6 +712,7 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     b.objectPosition = t.position();
     b.objectRotation = t.rotation();
     b.chain = ChainSignature(&t, nullptr);
+    MarkPartsSeen(b);
     return;
   }
   btTransform pose = body.getWorldTransform();
@@ -750,6 +751,13 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   b.objectRotation = rot;
   t.SetPositionAndRotation(b.objectPosition, rot);
   b.chain = ChainSignature(&t, nullptr);
+  MarkPartsSeen(b);
+}
+
+void PhysicsWorld::MarkPartsSeen(BodyRecord& b) {
+  // The step moved the body and its parts with it: their poses relative to it are unchanged.
+  b.stamp = b.rb->transform().poseStamp();
+  for (ColliderRecord* m : b.members) m->stamp = m->collider->transform().poseStamp();
 }
 
 void PhysicsWorld::Step(float dt) {
