@@ -36,14 +36,6 @@ struct Steps {
     word[1] |= o.word[1];
     return *this;
   }
-  // The first step from k on in the set, or kSteps.
-  int FirstFrom(int k) const {
-    if (k >= kSteps) return kSteps;
-    int i = k >> 6;
-    if (uint64_t w = word[i] & (~uint64_t{0} << (k & 63))) return i * 64 + __builtin_ctzll(w);
-    if (i == 0 && word[1]) return 64 + __builtin_ctzll(word[1]);
-    return kSteps;
-  }
 };
 
 // Steps from..to (inclusive), clipped to the plan.
@@ -115,29 +107,34 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   // new lane free all that time and the old one for the first half of it.
   const int change =
       std::max(1, static_cast<int>(std::ceil(plan.laneChangeSeconds / kStepSeconds)));
+  // next[l][k]: the first step from k on that lane l is taken, or kSteps; filled from the far
+  // end in the same sweep as reach, so a change is a lookup rather than a search.
+  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> next;
+  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> reach;
+  for (int l = 0; l < n; ++l) reach[l][kSteps] = next[l][kSteps] = kSteps;
   // The first step in k..k+span that lane l is taken, or kSteps.
   auto firstTaken = [&](int l, int k, int span) {
-    int first = taken[l].FirstFrom(k);
+    int first = next[l][k];
     return first <= k + span ? first : kSteps;
   };
-  std::array<std::array<int, kSteps + 1>, kMaxLanes> reach;
-  for (int l = 0; l < n; ++l) reach[l][kSteps] = kSteps;
-  auto changeTo = [&](int l, int m, int k) {
+  auto changeTo = [&](int l, int m, int k) -> int {
     int hit = std::min(firstTaken(m, k, change), firstTaken(l, k, change / 2));
     if (hit < kSteps) return hit;
     return k + change >= kSteps ? kSteps : reach[m][k + change];
   };
-  for (int k = kSteps - 1; k >= 0; --k)
+  for (int k = kSteps - 1; k >= 0; --k) {
+    for (int l = 0; l < n; ++l) next[l][k] = taken[l].Has(k) ? k : next[l][k + 1];
     for (int l = 0; l < n; ++l) {
-      if (taken[l].Has(k)) {
+      if (next[l][k] == k) {
         reach[l][k] = k;
         continue;
       }
       int best = reach[l][k + 1];
       if (l > 0) best = std::max(best, changeTo(l, l - 1, k));
       if (l < n - 1) best = std::max(best, changeTo(l, l + 1, k));
-      reach[l][k] = best;
+      reach[l][k] = static_cast<int16_t>(best);
     }
+  }
 
   // What a lane holds to pick up before its traffic, nearer items counting more.
   std::array<float, kMaxLanes> gain{};

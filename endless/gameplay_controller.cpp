@@ -28,6 +28,32 @@ namespace {
 double Tenths(float value) {
   return std::nearbyint(static_cast<double>(value) * 10.0);  // half to even
 }
+
+// A figure in tenths as the labels show it ("12", "12.5", "-0.5"); digits by hand where
+// they are exact, as a label changes nearly every frame.
+std::string WriteTenths(double tenths) {
+  if (tenths == 0) return "0";
+  char buffer[64];
+  if (!(std::fabs(tenths) < 1e15)) {
+    std::snprintf(buffer, sizeof buffer, std::fmod(tenths, 10.0) == 0 ? "%.0f" : "%.1f",
+                  tenths / 10.0);
+    return buffer;
+  }
+  auto whole = static_cast<long long>(std::fabs(tenths));
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  if (whole % 10 != 0) {
+    *--p = static_cast<char>('0' + whole % 10);
+    *--p = '.';
+  }
+  whole /= 10;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (tenths < 0) *--p = '-';
+  return std::string(p, end);
+}
 }  // namespace
 
 void OneDecimalLabel::Show(Text& label, float value, const char* unit) {
@@ -36,19 +62,13 @@ void OneDecimalLabel::Show(Text& label, float value, const char* unit) {
   if (tenths == tenths_ && &label == label_ && label.text == shown_) return;
   tenths_ = tenths;
   label_ = &label;
-  shown_ = FormatOneDecimal(value) + unit;
+  shown_ = WriteTenths(tenths);
+  shown_ += unit;
   label.text = shown_;
 }
 
 std::string FormatOneDecimal(float value) {
-  double tenths = Tenths(value);
-  if (tenths == 0) return "0";
-  char buffer[64];
-  if (std::fmod(tenths, 10.0) == 0)
-    std::snprintf(buffer, sizeof buffer, "%.0f", tenths / 10.0);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0);
-  return buffer;
+  return WriteTenths(Tenths(value));
 }
 
 namespace {

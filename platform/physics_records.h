@@ -27,6 +27,7 @@ struct ColliderRecord {
   Vector3 center, size{1, 1, 1};
   int layer = 0;
   uint64_t chain = 0;  // transform chain signature (up to the body, or to the root)
+  uint64_t stamp = 0;  // the transform's pose stamp when last refreshed
   Vector3 warnedSize{1, 1, 1};
   bool warnedPose = false;
   // Solid colliders: their Bullet shape; on a body they are a part of its shape.
@@ -57,6 +58,7 @@ struct BodyRecord {
   bool kinematic = false;
   bool inWorld = false;
   uint64_t chain = 0;  // signature after the world last wrote the pose
+  uint64_t stamp = 0;  // the transform's pose stamp when its scale was last checked
   Vector3 scale{1, 1, 1};
   uint32_t layers = 0;     // layers of its solid parts
   Vector3 shapeCenter;     // centre of the solid parts by volume (local)

@@ -190,7 +190,8 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 
 void PhysicsWorld::MarkForResolve(Transform& t) {
   for (auto& comp : t.gameObject().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_) c->record_->needsResolve = true;
+    if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->record_)
+      c->record_->needsResolve = true;
   for (Transform* child : t.children()) MarkForResolve(*child);
 }
 
@@ -270,22 +271,29 @@ bool PhysicsWorld::FieldsChanged(const ColliderRecord& c) const {
 }
 
 void PhysicsWorld::Sync() {
-  // With no transform changed and nothing joined since the last look, only a collider's own
-  // fields can differ from what the world built: the transform chains need no walk.
-  bool moved = pendingResolve_ > 0 || syncedEpoch_ != Transform::poseEpoch() ||
-               settings_.filterVersion() != filterVersion_;
+  // Once everything is resolved, a collider whose transform's pose stamp is the one last seen
+  // has not moved: only its own fields can differ from what the world built, and its chain
+  // of parents needs no walk.
+  bool all = pendingResolve_ > 0 || settings_.filterVersion() != filterVersion_;
+  bool moved = all || syncedEpoch_ != Transform::poseEpoch();
   syncedEpoch_ = Transform::poseEpoch();
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
     if (c->needsResolve) Resolve(*c);
-    if (moved || FieldsChanged(*c)) RefreshCollider(*c);
+    uint64_t stamp = c->collider->transform().poseStamp();
+    if (all || stamp != c->stamp || FieldsChanged(*c)) {
+      c->stamp = stamp;
+      RefreshCollider(*c);
+    }
   }
   for (auto& b : bodies_) {
     Transform& t = b->rb->transform();
-    if (moved && !b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
-        !Same(t.lossyScale(), b->scale))
+    uint64_t stamp = t.poseStamp();
+    if (moved && (all || stamp != b->stamp) && !b->shapeDirty &&
+        ChainSignature(&t, nullptr) != b->chain && !Same(t.lossyScale(), b->scale))
       b->shapeDirty = true;
+    b->stamp = stamp;
     if (b->shapeDirty) {
       // Scale or parts changed: every solid part's pose relative to the body is read again.
       std::vector<ColliderRecord*> members = b->members;
@@ -704,6 +712,7 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     b.objectPosition = t.position();
     b.objectRotation = t.rotation();
     b.chain = ChainSignature(&t, nullptr);
+    MarkPartsSeen(b);
     return;
   }
   btTransform pose = body.getWorldTransform();
@@ -742,6 +751,13 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   b.objectRotation = rot;
   t.SetPositionAndRotation(b.objectPosition, rot);
   b.chain = ChainSignature(&t, nullptr);
+  MarkPartsSeen(b);
+}
+
+void PhysicsWorld::MarkPartsSeen(BodyRecord& b) {
+  // The step moved the body and its parts with it: their poses relative to it are unchanged.
+  b.stamp = b.rb->transform().poseStamp();
+  for (ColliderRecord* m : b.members) m->stamp = m->collider->transform().poseStamp();
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -179,6 +179,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   gameObject().RefreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 
+void Transform::StampBelow(uint64_t stamp) {
+  poseStamp_ = stamp;
+  for (Transform* child : children_)
+    if (child->collidersBelow_ > 0) child->StampBelow(stamp);
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

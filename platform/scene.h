@@ -264,6 +264,10 @@ class Transform : public Component {
   // collider or has one below it; a query that finds it unchanged knows no collider has moved
   // since it last looked. Compared, never read as a count.
   static uint64_t poseEpoch() { return poseEpoch_; }
+  // For a transform that carries a collider or has one below: rises whenever it or any
+  // transform above it moves or changes parent, so the physics world can tell a collider that
+  // moved from one that did not without walking its parents.
+  uint64_t poseStamp() const { return poseStamp_; }
 
  private:
   friend class GameObject;
@@ -271,8 +275,9 @@ class Transform : public Component {
   friend class PhysicsWorld;
   void Touch() {
     ++version_;
-    if (collidersBelow_ > 0) ++poseEpoch_;
+    if (collidersBelow_ > 0) StampBelow(++poseEpoch_);
   }
+  void StampBelow(uint64_t stamp);
   // Counts the world's colliders on this transform and below (kept by the physics world
   // and by SetParent).
   void AddCollidersBelow(int delta) {
@@ -286,6 +291,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  uint64_t poseStamp_ = 0;
 };
 
 class GameObject : public Object {

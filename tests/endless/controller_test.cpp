@@ -73,8 +73,10 @@ TEST(HudFormat, OneDecimalHalfToEvenWithoutTrailingZero) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{14.3f, "14.3"}, {15.0f, "15"}, {14.98f, "15"},   {12.25f, "12.2"}, {12.75f, "12.8"},
-               {0.04f, "0"},    {-0.02f, "0"}, {-1.26f, "-1.3"}, {1000.0f, "1000"}};
+  } cases[] = {{14.3f, "14.3"},         {15.0f, "15"},   {14.98f, "15"},  {12.25f, "12.2"},
+               {12.75f, "12.8"},        {0.04f, "0"},    {-0.02f, "0"},   {-1.26f, "-1.3"},
+               {1000.0f, "1000"},       {-0.5f, "-0.5"}, {-30.0f, "-30"}, {10.05f, "10.1"},
+               {123456.7f, "123456.7"}, {0.1f, "0.1"},   {9.96f, "10"}};
   for (const Case& k : cases) EXPECT_EQ(FormatOneDecimal(k.value), k.text) << k.value;
 }
 

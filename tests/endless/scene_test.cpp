@@ -495,9 +495,19 @@ std::vector<Json> AnalyticsLines(const std::filesystem::path& dataDir) {
 }
 
 TEST(EndlessHeadless, AutopilotRunEndsPaysOnceAndRepeatsExactly) {
-  testing_support::TempDir a, b;
-  Json first = RunBinary(a.path(), "--autopilot --seconds 240");
-  Json second = RunBinary(b.path(), "--autopilot --seconds 240");
+  testing_support::TempDir a, b, scriptDir;
+  // From 20 s on, "LEFT" is tapped ten times a second over the autopilot's own taps: the car
+  // stays in the left lane, meets its traffic and misses the checkpoints, so the run ends
+  // however well the autopilot drives.
+  std::filesystem::path script = scriptDir.path() / "pinned.txt";
+  {
+    std::ofstream out(script);
+    out << "20 button-down LEFT\n+0.05 button-up LEFT\n";
+    for (int i = 0; i < 2200; ++i) out << "+0.05 button-down LEFT\n+0.05 button-up LEFT\n";
+  }
+  std::string extra = "--autopilot --seconds 240 --input \"" + script.string() + "\"";
+  Json first = RunBinary(a.path(), extra);
+  Json second = RunBinary(b.path(), extra);
   ASSERT_TRUE(first.is_object());
   EXPECT_EQ(first, second);
   const Json& e = first["endless"];

@@ -230,6 +230,33 @@ TEST_F(PhysicsContacts, ChildTriggerMovesWithItsBody) {
   EXPECT_EQ(carLog.Count("enter"), 0);          // the body itself has not touched the cone
 }
 
+TEST_F(PhysicsContacts, AWallFollowsItsGrandparentAndANewParentBetweenSteps) {
+  // The wall's own transform never changes: only those above it do.
+  auto& grand = GameObject::Create("Grand");
+  auto& holder = GameObject::Create("Holder");
+  holder.transform().SetParent(&grand.transform(), false);
+  auto& wall = Box("Wall", {0, 0, 0}, {4, 4, 1});
+  wall.transform().SetParent(&holder.transform(), false);
+  grand.transform().SetPosition({50, 0, 6});
+  auto& far = GameObject::Create("Far");
+  far.transform().SetPosition({-80, 0, 0});
+  Box("Still", {0, 0, -30});  // a collider nothing moves
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& log = car.gameObject().AddComponent<Recorder>();
+  Step(engine(), 5);
+  grand.transform().SetPosition({0, 0, 6});  // into the car's way
+  car.SetVelocity({0, 0, 5});
+  Step(engine(), 60);
+  EXPECT_EQ(log.Count("enter"), 1);
+  EXPECT_LT(car.position().z, 5.5f);
+  // Under another parent far away: the way is clear again.
+  wall.transform().SetParent(&far.transform(), false);
+  car.SetVelocity({0, 0, 5});
+  Step(engine(), 60);
+  EXPECT_GT(car.position().z, 7.0f);
+  EXPECT_EQ(log.Count("enter"), 1);
+}
+
 TEST_F(PhysicsContacts, SolidTurnsTriggerAndBackAtRunTime) {
   Rigidbody& car = Body("Car", {0, 0, 0});
   auto& log = car.gameObject().AddComponent<Recorder>();
