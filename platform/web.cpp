@@ -1,10 +1,9 @@
 #include "platform/web.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/curl_library.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -129,16 +128,13 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 }  // namespace
 
 WebService::WebService(Engine& engine) : engine_(engine) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
   system_ = engine_.AddSystem(SystemPhase::Input, [this] { Poll(); });
 }
 
 WebService::~WebService() {
   engine_.RemoveSystem(system_);
   stop_ = true;
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multiWakeup(static_cast<CURLM*>(multi_));
   if (worker_.joinable()) worker_.join();
   {
     std::lock_guard lock(queueMutex_);
@@ -149,10 +145,22 @@ WebService::~WebService() {
     }
     queue_.clear();
   }
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multiCleanup(static_cast<CURLM*>(multi_));
 }
 
 void WebService::Start(const std::shared_ptr<WebRequest>& request) {
+  if (!multi_) {
+    std::string error;
+    curl_ = CurlLibrary::Shared(&error);
+    if (curl_) {
+      multi_ = curl_->multiInit();
+      if (!multi_) error = "Could not start a libcurl transfer";
+    }
+    if (!multi_) {
+      request->FailNow("Cannot fetch '" + request->url() + "': " + error);
+      return;
+    }
+  }
   pending_.push_back(request);
   auto job = std::make_shared<Job>();
   job->transfer = request->transfer();
@@ -162,7 +170,7 @@ void WebService::Start(const std::shared_ptr<WebRequest>& request) {
     queue_.push_back(job);
   }
   if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  curl_->multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void WebService::Poll() {
@@ -170,21 +178,22 @@ void WebService::Poll() {
 }
 
 void WebService::Work() {
+  const CurlLibrary& curl = *curl_;
   CURLM* multi = static_cast<CURLM*>(multi_);
   std::vector<std::shared_ptr<Job>> active;
 
   auto finish = [&](Job& job, CURLcode rc, bool aborted) {
     long code = 0;
-    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &code);
+    curl.easyGetinfo(job.easy, CURLINFO_RESPONSE_CODE, &code);
     std::string error;
     if (aborted)
       error = kAborted;
     else if (rc != CURLE_OK)
-      error = job.errorText[0] ? TrimLine(job.errorText) : curl_easy_strerror(rc);
+      error = job.errorText[0] ? TrimLine(job.errorText) : curl.easyStrerror(rc);
     else if (code >= 400)
       error = job.statusLine.empty() ? "HTTP " + std::to_string(code) : job.statusLine;
-    curl_multi_remove_handle(multi, job.easy);
-    curl_easy_cleanup(job.easy);
+    curl.multiRemoveHandle(multi, job.easy);
+    curl.easyCleanup(job.easy);
     job.easy = nullptr;
     std::lock_guard lock(job.transfer->mutex);
     job.transfer->error = error;
@@ -200,40 +209,40 @@ void WebService::Work() {
       fresh.swap(queue_);
     }
     for (auto& job : fresh) {
-      CURL* e = curl_easy_init();
+      CURL* e = curl.easyInit();
       job->easy = e;
-      curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 15L);
+      curl.easySetopt(e, CURLOPT_URL, job->url.c_str());
+      curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl.easySetopt(e, CURLOPT_MAXREDIRS, 5L);
+      curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+      curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT, 15L);
       // A transfer that stalls for half a minute is given up.
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 30L);
-      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-      curl_easy_setopt(e, CURLOPT_USERAGENT, "Racer/0.1");
-      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errorText);
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-      curl_easy_setopt(e, CURLOPT_WRITEDATA, &job->body);
-      curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-      curl_easy_setopt(e, CURLOPT_HEADERDATA, &job->statusLine);
-      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
-      curl_easy_setopt(e, CURLOPT_XFERINFODATA, job->transfer.get());
-      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
-      curl_multi_add_handle(multi, e);
+      curl.easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+      curl.easySetopt(e, CURLOPT_LOW_SPEED_TIME, 30L);
+      curl.easySetopt(e, CURLOPT_ACCEPT_ENCODING, "");
+      curl.easySetopt(e, CURLOPT_USERAGENT, "Racer/0.1");
+      curl.easySetopt(e, CURLOPT_ERRORBUFFER, job->errorText);
+      curl.easySetopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+      curl.easySetopt(e, CURLOPT_WRITEDATA, &job->body);
+      curl.easySetopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+      curl.easySetopt(e, CURLOPT_HEADERDATA, &job->statusLine);
+      curl.easySetopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+      curl.easySetopt(e, CURLOPT_XFERINFODATA, job->transfer.get());
+      curl.easySetopt(e, CURLOPT_NOPROGRESS, 0L);
+      curl.easySetopt(e, CURLOPT_PRIVATE, job.get());
+      curl.multiAddHandle(multi, e);
       active.push_back(job);
     }
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.multiPerform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl.multiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* job = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
+      curl.easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
       if (job) finish(*job, msg->data.result, job->transfer->abort);
     }
     // An abort that lands between two progress calls is caught here.
@@ -241,7 +250,7 @@ void WebService::Work() {
       if (job->easy && job->transfer->abort) finish(*job, CURLE_OK, true);
     std::erase_if(active, [](const std::shared_ptr<Job>& j) { return j->easy == nullptr; });
 
-    curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    curl.multiPoll(multi, nullptr, 0, 100, nullptr);
   }
   for (auto& job : active)
     if (job->easy) finish(*job, CURLE_OK, true);

@@ -1,13 +1,14 @@
-// Web downloads: libcurl on a worker thread, results handed to the main thread once a
-// frame (at the start of the frame, SystemPhase::Input), so game code only ever sees a
-// request change between frames.
+// Web downloads: libcurl (loaded at the first request) on a worker thread, results handed to
+// the main thread once a frame (at the start of the frame, SystemPhase::Input), so game code
+// only ever sees a request change between frames.
 //
 //   auto req = WebRequest::Get(url);
 //   co_await WaitUntil([req] { return req->isDone(); });
 //   if (!req->error().empty()) { ... }
 //   auto picture = req->Texture();
 //
-// Only http and https addresses are fetched (redirects too); anything else fails at once.
+// Only http and https addresses are fetched (redirects too); anything else fails at once, as
+// does every request when libcurl cannot be loaded (logged as an error).
 // An answer with a status of 400 or more is an error whose text is its status line
 // ("HTTP/1.1 404 Not Found"); its body is still kept.
 #pragma once
@@ -80,6 +81,8 @@ class WebRequest {
 
 // The running engine's downloads. The worker thread starts with the first request and is
 // stopped (its transfers abandoned) when the engine goes away.
+class CurlLibrary;
+
 class WebService : public Service {
  public:
   explicit WebService(Engine& engine);
@@ -101,7 +104,8 @@ class WebService : public Service {
   std::mutex queueMutex_;
   std::vector<std::shared_ptr<Job>> queue_;  // handed to the worker
   std::atomic<bool> stop_{false};
-  void* multi_ = nullptr;  // the worker's CURLM
+  const CurlLibrary* curl_ = nullptr;  // loaded with the first request
+  void* multi_ = nullptr;              // the worker's CURLM
   std::thread worker_;
 };
 

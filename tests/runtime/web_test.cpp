@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/curl_library.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -247,6 +248,25 @@ TEST_F(WebTest, TheEngineGoingAwayAbandonsOpenDownloads) {
   engine_.reset();  // joins the worker without waiting for the server
   EXPECT_FALSE(slow->isDone());
   Restart();
+}
+
+TEST(CurlLibraryTest, ALibraryThatIsNotLibcurlIsRefusedWithItsReason) {
+  struct Case {
+    std::string file;
+    std::string error;  // the start of the reason
+  };
+  for (const Case& c : std::vector<Case>{
+           {"libcurl-nowhere.so.9", "Could not load libcurl-nowhere.so.9: "},
+           {"libm.so.6", "Could not use libm.so.6: it has no curl_global_init"},
+       }) {
+    std::string error;
+    EXPECT_EQ(CurlLibrary::Open(c.file, &error), nullptr) << c.file;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  std::string error;
+  const CurlLibrary* shared = CurlLibrary::Shared(&error);
+  ASSERT_NE(shared, nullptr) << error;
+  EXPECT_EQ(CurlLibrary::Shared(&error), shared);  // opened once
 }
 
 }  // namespace
