@@ -106,6 +106,10 @@ void AudioMixer::Sync() {
   std::vector<AudioSource*> live;
   for (AudioSource* s : FindObjectsOfType<AudioSource>())
     if (s->isActiveAndEnabled()) live.push_back(s);
+  Sync(live);
+}
+
+void AudioMixer::Sync(const std::vector<AudioSource*>& live) {
   std::vector<AudioPlay> plays = AudioListener::TakeNewPlays();
 
   std::vector<Voice> started;

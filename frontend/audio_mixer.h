@@ -29,6 +29,8 @@ class AudioMixer {
   bool Open();
   // Once a frame on the main thread: follows the sources and starts new one-shots.
   void Sync();
+  // The same, given the enabled sources on active objects (found by a walk made anyway).
+  void Sync(const std::vector<engine::AudioSource*>& live);
   // Fills interleaved stereo frames; the device calls this, tests call it directly.
   void MixInto(float* out, int frames);
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "frontend/scene_renderer.h"
-#include "platform/engine.h"
 
 namespace frontend {
 
@@ -40,11 +39,8 @@ ViewPixels ViewportOf(const Camera* camera, int screenWidth, int screenHeight) {
 int DrawCameraViews(SceneRenderer& scene, int screenWidth, int screenHeight) {
   Camera* main = Camera::main();
   std::vector<Camera*> others;
-  Engine::Current().ForEachObject([&](GameObject& go) {
-    if (!go.activeInHierarchy()) return;
-    for (Camera* c : go.GetComponents<Camera>())
-      if (c != main && c->enabled()) others.push_back(c);
-  });
+  for (Camera* c : scene.cameras())
+    if (c != main) others.push_back(c);
   std::stable_sort(others.begin(), others.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : others) scene.Draw(screenWidth, screenHeight, {0, 0}, c);

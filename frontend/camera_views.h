@@ -14,7 +14,8 @@ struct ViewPixels {
 // Sets the viewport (and the scissor, for a part of the screen) to the camera's rect.
 ViewPixels ViewportOf(const engine::Camera* camera, int screenWidth, int screenHeight);
 
-// Draws every enabled camera other than the main one over the main view, in order of depth.
+// Draws every enabled camera other than the main one over the main view, in order of depth,
+// from what the scene renderer last collected.
 // Returns how many views it drew.
 int DrawCameraViews(SceneRenderer& scene, int screenWidth, int screenHeight);
 

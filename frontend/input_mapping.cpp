@@ -331,7 +331,9 @@ void InputMapper::PointerUp(Engine& engine, Vector2 p, bool click) {
 }
 
 void InputMapper::UpdatePointer(Engine& engine) {
-  Selectable* target = AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_);
+  // Until the mouse first moves it is off the canvas and over nothing: no walk of the UI.
+  const bool offCanvas = pointer_.x < 0 && pointer_.y < 0;
+  Selectable* target = offCanvas || AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_);
   if (Selectable* old = shown_.get(); old && old != target) {
     old->hovered = false;
     old->pressed = false;

@@ -27,6 +27,8 @@ constexpr size_t kMaxLocalLights[QualitySettings::kLevels] = {0, 1, 3};
 constexpr float kFlareLift = 0.3f;
 // How much of the light a shadow takes away.
 constexpr float kShadowDarkness = 0.42f;
+// Water cells across in a view other than the main one.
+constexpr int kSecondViewWaterCells = 32;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -279,6 +281,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
 }
 
 void SceneRenderer::Collect() {
+  ReleaseUnusedMeshLists();
   // One walk over the scene for everything drawn, instead of one per kind.
   meshes_.clear();
   lights_.clear();
@@ -286,6 +289,9 @@ void SceneRenderer::Collect() {
   flares_.clear();
   glows_.clear();
   waters_.clear();
+  cameras_.clear();
+  canvases_.clear();
+  audioSources_.clear();
   Engine::Current().ForEachObject([&](GameObject& go) {
     if (!go.activeInHierarchy()) return;
     const size_t firstMesh = meshes_.size();
@@ -302,6 +308,12 @@ void SceneRenderer::Collect() {
         flares_.push_back(f);
       else if (auto* w = dynamic_cast<WaterSurface*>(b))
         waters_.push_back(w);
+      else if (auto* c = dynamic_cast<Camera*>(b))
+        cameras_.push_back(c);
+      else if (auto* canvas = dynamic_cast<Canvas*>(b))
+        canvases_.push_back(canvas);
+      else if (auto* sound = dynamic_cast<AudioSource*>(b))
+        audioSources_.push_back(sound);
     }
     // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
     if (own)
@@ -331,8 +343,6 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   const Transform& ct = camera->transform();
   Matrix4 view = ViewMatrix(ct.position(), ct.rotation());
 
-  Collect();
-  ReleaseUnusedMeshLists();
   const DrawDetail& detail = DrawDetailFor(QualitySettings::level());
   // Only the main view throws shadows: a second view (the minimap) would pay for a second map.
   const bool shadows = detail.shadows && shadowMap_.Available() && !viewCamera;
@@ -379,7 +389,6 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(projection.data());
   glMatrixMode(GL_MODELVIEW);
-  if (camera->clearFlags == CameraClearFlags::Skybox) DrawSky(settings, ct.rotation());
   glLoadMatrixf(view.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -422,9 +431,17 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     state = DrawState();
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
   }
+  if (camera->clearFlags == CameraClearFlags::Skybox) {
+    // After the opaque meshes: the sky is shaded only where nothing nearer stands.
+    DrawSky(settings, ct.rotation());
+    glEnable(GL_LIGHTING);
+    if (camera->fog && settings.fog) glEnable(GL_FOG);
+    state = DrawState{};
+  }
   if (!waters_.empty()) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-    DrawWater(waters_, view, ct.position());
+    // Under the minimap's picture the sea needs no fine waves.
+    water_.Draw(waters_, view, ct.position(), viewCamera ? kSecondViewWaterCells : 512);
     state = DrawState{};
   }
   std::sort(blended.begin(), blended.end(),

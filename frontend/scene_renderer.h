@@ -9,7 +9,10 @@
 #include "frontend/gl_matrix.h"
 #include "frontend/shadow_map.h"
 #include "frontend/textures.h"
+#include "frontend/water_renderer.h"
+#include "platform/audio.h"
 #include "platform/render.h"
+#include "platform/ui_widgets.h"
 #include "platform/water_surface.h"
 
 namespace frontend {
@@ -30,11 +33,19 @@ class SceneRenderer {
   // Clears and draws the scene into a viewport of this many pixels. `shake` moves the
   // picture by a fraction of its height (vibration feedback). `camera` (the main one when
   // null) draws into its own share of the screen.
+  // Draws what the last Collect gathered: one walk of the scene serves every view of a frame.
   DrawStats Draw(int width, int height, engine::Vector2 shake,
                  const engine::Camera* camera = nullptr);
+  // Gathers this frame's enabled, active drawables, lights and cameras.
+  void Collect();
+  // The enabled cameras found by the last Collect, in scene order.
+  const std::vector<engine::Camera*>& cameras() const { return cameras_; }
+  // The enabled canvases found by the last Collect, in scene order.
+  const std::vector<engine::Canvas*>& canvases() const { return canvases_; }
+  // The enabled audio sources found by the last Collect, for the mixer.
+  const std::vector<engine::AudioSource*>& audioSources() const { return audioSources_; }
 
  private:
-  void Collect();
   void SetUpLights(const engine::RenderSettings& settings, engine::Vector3 cameraPosition);
   void SetUpFog(const engine::RenderSettings& settings);
   // The fixed-function state last set, so unchanged state is not set again.
@@ -77,6 +88,10 @@ class SceneRenderer {
   std::unordered_map<const engine::MeshRenderer*, const engine::Light*> glows_;
   ShadowMap shadowMap_;
   std::vector<engine::WaterSurface*> waters_;
+  std::vector<engine::Camera*> cameras_;
+  std::vector<engine::Canvas*> canvases_;
+  std::vector<engine::AudioSource*> audioSources_;
+  WaterRenderer water_;
 };
 
 }  // namespace frontend

@@ -36,7 +36,10 @@ Color SkyColorAt(const RenderSettings& s, Vector3 d) {
 }
 
 void DrawSky(const RenderSettings& settings, Quaternion cameraRotation) {
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind everything drawn before it, and never hiding what comes after.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthRange(1, 1);
   glDepthMask(GL_FALSE);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
@@ -63,6 +66,7 @@ void DrawSky(const RenderSettings& settings, Quaternion cameraRotation) {
     }
     glEnd();
   }
+  glDepthRange(0, 1);
   glDepthMask(GL_TRUE);
 }
 

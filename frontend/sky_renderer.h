@@ -11,7 +11,8 @@ namespace frontend {
 // The colour of the sky in a direction (unit vector, world axes).
 engine::Color SkyColorAt(const engine::RenderSettings& settings, engine::Vector3 direction);
 
-// Needs the projection loaded; leaves depth, fog and lighting off and the model-view matrix
+// Needs the projection loaded and the depth buffer holding what stands in front; shades only
+// where nothing does. Leaves depth writes on, fog and lighting off and the model-view matrix
 // changed.
 void DrawSky(const engine::RenderSettings& settings, engine::Quaternion cameraRotation);
 

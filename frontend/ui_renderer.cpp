@@ -285,10 +285,10 @@ void UiRenderer::DrawInputField(const InputField& field, const Rect& r, float al
            TextAnchor::MiddleLeft, false);
 }
 
-int UiRenderer::Draw(int width, int height, double realTime) {
+int UiRenderer::Draw(int width, int height, double realTime, const std::vector<Canvas*>& canvases) {
   BeginCanvas(width, height);
   int drawn = 0;
-  for (Graphic* g : UI::DrawOrder()) {
+  for (Graphic* g : UI::DrawOrder(canvases)) {
     auto* rt = g->GetComponent<RectTransform>();
     Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
     auto* button = g->GetComponent<Selectable>();

@@ -16,8 +16,8 @@ engine::Vector2 CanvasToWindow(engine::Vector2 canvasPoint, int width, int heigh
 class UiRenderer {
  public:
   UiRenderer(TextureCache& textures, Fonts& fonts) : textures_(textures), fonts_(fonts) {}
-  // Returns the number of graphics drawn.
-  int Draw(int width, int height, double realTime);
+  // Draws the graphics of these canvases (the enabled ones this frame); returns how many.
+  int Draw(int width, int height, double realTime, const std::vector<engine::Canvas*>& canvases);
 
   // Drawing primitives in canvas units, for overlays the frontend adds itself.
   // Sets up the reference canvas over the window of the last Draw (or the size given).

@@ -128,11 +128,12 @@ void GameWindow::Draw() {
     shake = {d(shaker), d(shaker)};
   }
   int w = display_.width(), h = display_.height();
+  scene_->Collect();
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
   stats_.lastMeshes = s.meshes;
   double now = engine_.time().realtimeSinceStartup;
-  stats_.lastGraphics = ui_->Draw(w, h, now);
+  stats_.lastGraphics = ui_->Draw(w, h, now, scene_->canvases());
   if (float dark = fade_.alpha(now); dark > 0) {
     ui_->BeginCanvas();
     ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});
@@ -144,8 +145,9 @@ void GameWindow::Draw() {
 void GameWindow::EndFrame() {
   auto start = Clock::now();
   if (shakeLeft_ > 0) shakeLeft_ -= engine_.time().unscaledDeltaTime;
-  mixer_.Sync();
   Draw();
+  // After the draw: it has found the scene's sources already.
+  mixer_.Sync(scene_->audioSources());
   display_.Swap();
   fonts_->EndFrame();
   auto end = Clock::now();

@@ -95,7 +95,10 @@ void InputField::SetText(const std::string& t) {
 namespace UI {
 
 std::vector<Graphic*> DrawOrder() {
-  std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+  return DrawOrder(FindObjectsOfType<Canvas>());
+}
+
+std::vector<Graphic*> DrawOrder(std::vector<Canvas*> canvases) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<Graphic*> out;

@@ -188,6 +188,8 @@ namespace UI {
 Button* HitTest(Vector2 canvasPoint);
 // Every visible graphic in drawing order.
 std::vector<Graphic*> DrawOrder();
+// The same for canvases already found this frame (a renderer that walked the scene anyway).
+std::vector<Graphic*> DrawOrder(std::vector<Canvas*> canvases);
 // Adds a rect transform and returns it; the usual first step of building a widget.
 RectTransform& Rect(GameObject& go, Vector2 anchoredPosition, Vector2 size,
                     Vector2 anchor = {0.5f, 0.5f});
