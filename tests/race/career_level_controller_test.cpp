@@ -20,14 +20,14 @@ namespace {
 
 using namespace engine;
 using race_test::CareerLevelTest;
-using race_test::LevelSpec;
+using race_test::LevelPlan;
 
 Reward_Data Tier(int min, int max, int coins) {
   return {min, max, {{RewardTypes::Coins, coins}}};
 }
 
 TEST_F(CareerLevelTest, TheCountdownShowsMinutesAndSecondsAndTurnsRedInItsLastFifteen) {
-  Play({LevelSpec{1, 30, true, 3, {}}});
+  Play({LevelPlan{1, 30, true, 3, {}}});
   Text& timer = *Ui().Timer_txt;
   EXPECT_TRUE(Shown(Ui().Timer));
   EXPECT_EQ(timer.text, "01:29") << "the first tick runs at the start";
@@ -69,7 +69,7 @@ TEST_F(CareerLevelTest, TheCountdownShowsMinutesAndSecondsAndTurnsRedInItsLastFi
 }
 
 TEST_F(CareerLevelTest, ObjectivesComeOneFinishPointAtATimeAndTheLastWins) {
-  Play({LevelSpec{1, 30, true, 3, {}}, LevelSpec{}});
+  Play({LevelPlan{1, 30, true, 3, {}}, LevelPlan{}});
   EXPECT_TRUE(Shown(Controller().Levels[0].LevelObject));
   EXPECT_EQ(GameManager::Instance().Objectives, 3);
   for (int j = 0; j < 3; ++j) {
@@ -91,7 +91,7 @@ TEST_F(CareerLevelTest, ObjectivesComeOneFinishPointAtATimeAndTheLastWins) {
 }
 
 TEST_F(CareerLevelTest, AWinIsDecidedOnceAndPaysOnce) {
-  Play({LevelSpec{2, 0, true, 1, {Tier(0, 100, 250)}}});
+  Play({LevelPlan{2, 0, true, 1, {Tier(0, 100, 250)}}});
   const int before = CurrencyStore::Get();
   GameManager::Instance().TaskComplete();
   GameManager::Instance().TaskComplete();
@@ -109,7 +109,7 @@ TEST_F(CareerLevelTest, AWinIsDecidedOnceAndPaysOnce) {
 }
 
 TEST_F(CareerLevelTest, ALossStaysALossWhenTheLastObjectiveIsReportedAfterIt) {
-  Play({LevelSpec{1, 0, true, 1, {Tier(0, 100, 250)}}});
+  Play({LevelPlan{1, 0, true, 1, {Tier(0, 100, 250)}}});
   const int before = CurrencyStore::Get();
   GameManager::Instance().GameLoose(0);
   GameManager::Instance().TaskComplete();
@@ -137,7 +137,7 @@ TEST_F(CareerLevelTest, RewardTiersMatchThePercentOfTheTimeLeft) {
   };
   for (const Case& c : cases) {
     RestartGame();
-    Play({LevelSpec{c.limit / 60, c.limit % 60, true, 1, c.tiers}});
+    Play({LevelPlan{c.limit / 60, c.limit % 60, true, 1, c.tiers}});
     const int before = CurrencyStore::Get();
     Seconds(c.driven - 1 + 0.02);  // the first tick ran at the start
     GameManager::Instance().TaskComplete();
@@ -147,7 +147,7 @@ TEST_F(CareerLevelTest, RewardTiersMatchThePercentOfTheTimeLeft) {
 }
 
 TEST_F(CareerLevelTest, ALevelWithoutATimeLimitHasNoTimeTiers) {
-  Play({LevelSpec{0, 0, false, 1, {Tier(0, 100, 300)}}});
+  Play({LevelPlan{0, 0, false, 1, {Tier(0, 100, 300)}}});
   EXPECT_FALSE(Shown(Ui().Timer));
   const int before = CurrencyStore::Get();
   GameManager::Instance().TaskComplete();
@@ -160,7 +160,7 @@ TEST_F(CareerLevelTest, ALevelWithoutATimeLimitHasNoTimeTiers) {
 TEST_F(CareerLevelTest, WinningAnEarlierLevelLeavesTheProgressAlone) {
   EnsureGameInitialized();
   SaveData::Instance->Level = 3;
-  Play({LevelSpec{}, LevelSpec{}, LevelSpec{}}, 2);
+  Play({LevelPlan{}, LevelPlan{}, LevelPlan{}}, 2);
   for (int j = 0; j < 3; ++j) GameManager::Instance().TaskComplete();
   Seconds(4);
   EXPECT_TRUE(Shown(Ui().LevelComplete));
@@ -169,7 +169,7 @@ TEST_F(CareerLevelTest, WinningAnEarlierLevelLeavesTheProgressAlone) {
 }
 
 TEST_F(CareerLevelTest, TheFinalLevelShowsTheFinalDialogAndHasNoNextLevel) {
-  Play({LevelSpec{}, LevelSpec{}}, 2);
+  Play({LevelPlan{}, LevelPlan{}}, 2);
   SaveData::Instance->Level = 2;
   for (int j = 0; j < 3; ++j) GameManager::Instance().TaskComplete();
   Seconds(4);
@@ -182,7 +182,7 @@ TEST_F(CareerLevelTest, TheFinalLevelShowsTheFinalDialogAndHasNoNextLevel) {
 }
 
 TEST_F(CareerLevelTest, NextLevelPlaysTheNextOne) {
-  Play({LevelSpec{}, LevelSpec{1, 0, true, 2, {}}});
+  Play({LevelPlan{}, LevelPlan{1, 0, true, 2, {}}});
   for (int j = 0; j < 3; ++j) GameManager::Instance().TaskComplete();
   Seconds(4);
   Controller().NextLevel();
@@ -204,7 +204,7 @@ TEST_F(CareerLevelTest, LeavingInATournamentCancelsIt) {
   Frames(1);
   ASSERT_EQ(TournamentManager::Instance(), &manager);
   GameManager::Instance().Mode = GameManager::SelectedMode::TournamentMode;
-  Play({LevelSpec{}});
+  Play({LevelPlan{}});
   Controller().MainMenu();
   EXPECT_EQ(ended, 1);
   GameManager::Instance().Mode = GameManager::SelectedMode::CareerMode;
@@ -217,7 +217,7 @@ TEST_F(CareerLevelTest, LeavingInATournamentCancelsIt) {
 TEST_F(CareerLevelTest, ALevelTheSceneDoesNotHaveIsRefused) {
   for (int level : {0, 3, 16, -1}) {
     RestartGame();
-    Play({LevelSpec{}, LevelSpec{}}, level);
+    Play({LevelPlan{}, LevelPlan{}}, level);
     Json m = engine().GetService<RunSummary>().Build(0)["missions"];
     EXPECT_EQ(m["state"], "refused") << level;
     EXPECT_TRUE(log_.Contains(
@@ -232,7 +232,7 @@ TEST_F(CareerLevelTest, SoundFollowsThePlayersChoiceOnStartResumeAndRetry) {
   EnsureGameInitialized();
   SaveData::Instance->UseAudio = false;
   AudioListener::SetPause(false);
-  Play({LevelSpec{}});
+  Play({LevelPlan{}});
   EXPECT_TRUE(AudioListener::pause());
   Controller().PauseGame();
   EXPECT_EQ(Time::timeScale(), 0.0f);
@@ -250,7 +250,7 @@ TEST_F(CareerLevelTest, SoundFollowsThePlayersChoiceOnStartResumeAndRetry) {
 }
 
 TEST_F(CareerLevelTest, AuthoringGapsAreLoggedAndTheLevelCarriesOn) {
-  Play({LevelSpec{1, 0, true, 0, {}}});
+  Play({LevelPlan{1, 0, true, 0, {}}});
   EXPECT_TRUE(log_.Contains("No Objectives have been defined in the inspector !", LogLevel::Error));
   GameManager::Instance().SwitchPlayer(4, true);
   EXPECT_TRUE(log_.Contains("Player at index-> 4 does not exist !", LogLevel::Error));
@@ -262,7 +262,7 @@ TEST_F(CareerLevelTest, AuthoringGapsAreLoggedAndTheLevelCarriesOn) {
 }
 
 TEST_F(CareerLevelTest, TheSummaryReportsTheLevel) {
-  Play({LevelSpec{1, 0, true, 1, {Tier(0, 100, 80)}}, LevelSpec{}});
+  Play({LevelPlan{1, 0, true, 1, {Tier(0, 100, 80)}}, LevelPlan{}});
   Seconds(10);
   GameManager::Instance().TaskComplete();
   Seconds(4);

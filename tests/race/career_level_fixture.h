@@ -14,7 +14,7 @@
 
 namespace race_test {
 
-struct LevelSpec {
+struct LevelPlan {
   int minutes = 1, seconds = 30;
   bool timed = true;
   int objectives = 3;
@@ -23,10 +23,10 @@ struct LevelSpec {
 
 class CareerLevelTest : public shell_testing::ShellTest {
  protected:
-  // Builds "Missions" from `specs` (level n is specs[n - 1]) and the scenes it leads to, then
+  // Builds "Missions" from `plans` (level n is plans[n - 1]) and the scenes it leads to, then
   // starts level `level`.
-  void Play(std::vector<LevelSpec> specs, int level = 1) {
-    specs_ = std::move(specs);
+  void Play(std::vector<LevelPlan> plans, int level = 1) {
+    plans_ = std::move(plans);
     engine().catalogue().Add("Missions", [this] { BuildLevels(); });
     for (const char* name : {"MainMenu", "LevelSelection"}) engine().catalogue().Add(name, [] {});
     EnsureGameInitialized();
@@ -51,27 +51,27 @@ class CareerLevelTest : public shell_testing::ShellTest {
     auto& c = root.AddComponent<Kbr_GameController>();
     c.PreviousScene = Scenes::MainMenu;
     c.NextScene = Scenes::Missions;
-    c.PlayableLevels = static_cast<int>(specs_.size());
+    c.PlayableLevels = static_cast<int>(plans_.size());
     c.ReasonBased = true;
     c.GameWinDelay = 1;
     c.GameLooseDelay = 1;
     c.States = {{nullptr, "TIME IS UP!"}};
-    for (size_t n = 0; n < specs_.size(); ++n) {
-      const LevelSpec& spec = specs_[n];
+    for (size_t n = 0; n < plans_.size(); ++n) {
+      const LevelPlan& plan = plans_[n];
       Level_Data level;
       GameObject& levelRoot = GameObject::Create("Level" + std::to_string(n + 1));
       level.LevelObject = &levelRoot;
       level.PrimaryPlayer.SpawnPoint = &GameObject::Create("Spawn").transform();
-      for (int j = 0; j < spec.objectives; ++j) {
+      for (int j = 0; j < plan.objectives; ++j) {
         GameObject& point = GameObject::Create("Finish" + std::to_string(j + 1));
         point.transform().SetParent(&levelRoot.transform(), false);
         level.Objectives.push_back({&point, "Objective " + std::to_string(j + 1)});
       }
-      level.isTimeBased = spec.timed;
-      level.Minutes = spec.minutes;
-      level.Seconds = spec.seconds;
-      level.GiveReward = !spec.tiers.empty();
-      level.RewardLevels = spec.tiers;
+      level.isTimeBased = plan.timed;
+      level.Minutes = plan.minutes;
+      level.Seconds = plan.seconds;
+      level.GiveReward = !plan.tiers.empty();
+      level.RewardLevels = plan.tiers;
       levelRoot.SetActive(false);
       c.Levels.push_back(level);
     }
@@ -108,7 +108,7 @@ class CareerLevelTest : public shell_testing::ShellTest {
     c.SFX_Elements.LevelFailedSFX = MakeClip("lost", "", 1);
   }
 
-  std::vector<LevelSpec> specs_;
+  std::vector<LevelPlan> plans_;
 };
 
 }  // namespace race_test
