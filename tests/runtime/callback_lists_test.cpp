@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle_recorder.h"
 #include "platform/engine.h"
 #include "support/world.h"
 
@@ -15,25 +16,7 @@ namespace {
 using namespace engine;
 using Calls = std::vector<std::string>;
 
-class Recorder : public Behaviour {
- public:
-  Recorder(Calls* calls, std::string id) : calls(calls), id(std::move(id)) {}
-  Calls* calls;
-  std::string id;
-  void Awake() override { Log("Awake"); }
-  void OnEnable() override { Log("OnEnable"); }
-  void Start() override { Log("Start"); }
-  void FixedUpdate() override { Log("FixedUpdate"); }
-  void Update() override { Log("Update"); }
-  void LateUpdate() override { Log("LateUpdate"); }
-  void OnDisable() override { Log("OnDisable"); }
-  void OnDestroy() override { Log("OnDestroy"); }
-
- private:
-  void Log(const char* what) {
-    if (calls) calls->push_back(id + "." + what);
-  }
-};
+using runtime_test::Recorder;
 
 // Runs what a test gives it in its Update or LateUpdate, and nothing else.
 class Actor : public Behaviour {

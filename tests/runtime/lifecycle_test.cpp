@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lifecycle_recorder.h"
 #include "platform/engine.h"
 #include "platform/scene_manager.h"
 #include "support/world.h"
@@ -12,24 +13,7 @@ namespace {
 
 using namespace engine;
 
-class Recorder : public Behaviour {
- public:
-  std::vector<std::string>* calls = nullptr;
-  std::string id;
-  void Awake() override { Log("Awake"); }
-  void OnEnable() override { Log("OnEnable"); }
-  void Start() override { Log("Start"); }
-  void FixedUpdate() override { Log("FixedUpdate"); }
-  void Update() override { Log("Update"); }
-  void LateUpdate() override { Log("LateUpdate"); }
-  void OnDisable() override { Log("OnDisable"); }
-  void OnDestroy() override { Log("OnDestroy"); }
-
- private:
-  void Log(const char* what) {
-    if (calls) calls->push_back(id + "." + what);
-  }
-};
+using runtime_test::Recorder;
 
 class LifecycleTest : public testing_support::WorldTest {
  protected:
@@ -55,7 +39,8 @@ TEST_F(LifecycleTest, CallbackOrderAcrossFramesDestructionAndSceneChange) {
   calls.clear();
   // One frame of 1/50 s holds exactly one fixed step of 0.02 s.
   engine().Frame(0.02);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 
   calls.clear();
   engine().Frame(0.01);  // half a fixed step: no FixedUpdate this frame
@@ -72,8 +57,9 @@ TEST_F(LifecycleTest, CallbackOrderAcrossFramesDestructionAndSceneChange) {
   SceneManager::LoadScene("Second");
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "First");  // replaced at the end of the frame
   engine().Frame(0.01);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                             "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                      "a.OnDestroy", "b.Awake", "b.OnEnable"}));
   EXPECT_EQ(SceneManager::GetActiveSceneName(), "Second");
   EXPECT_EQ(GameObject::Find("a"), nullptr);
 

@@ -23,7 +23,8 @@ TEST(MathTest, EulerAnglesTurnAsGameCodeExpectsAndRoundTrip) {
   ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
   // +90 about x pitches forward down.
   ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
-  for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 45, 5}, Vector3{0, 270, 0}, Vector3{30, 0, 300}}) {
+  for (Vector3 e :
+       {Vector3{10, 20, 30}, Vector3{350, 45, 5}, Vector3{0, 270, 0}, Vector3{30, 0, 300}}) {
     ExpectNear(Quaternion::Euler(e).eulerAngles(), e);
   }
   ExpectNear(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right());

@@ -35,12 +35,14 @@ TEST_F(StorageTest, AFailedReplaceLeavesTheOldFileWhole) {
 }
 
 TEST_F(StorageTest, Sha256IsLowercaseHexOfTheUtf8Bytes) {
-  EXPECT_EQ(Storage::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Storage::Sha256Hex("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(Storage::Sha256Hex("\xc3\xa9").size(), 64u);  // "é"
 }
 
 TEST_F(StorageTest, DataDirectoryFollowsFlagThenEnvironment) {
-  EXPECT_EQ(Storage::ResolveDataDirectory(std::string("flagdir")), std::filesystem::path("flagdir"));
+  EXPECT_EQ(Storage::ResolveDataDirectory(std::string("flagdir")),
+            std::filesystem::path("flagdir"));
   setenv("RACER_DATA_DIR", "envdir", 1);
   EXPECT_EQ(Storage::ResolveDataDirectory(std::nullopt), std::filesystem::path("envdir"));
   unsetenv("RACER_DATA_DIR");
@@ -87,7 +89,12 @@ const WrittenText kWrittenTexts[] = {
     {"Valid", "Zoë Ünal", "Zoë Ünal", false},
     {"CutAfterALeadByte", "aaa\xC3", "aaa\uFFFD", true},
     {"CutInsideACjkCharacter", "\xE8\xB5\x9B\xE6\x88", "\xE8\xB5\x9B\uFFFD", true},
-    {"NeverValidByte", "\xFF" "Bob", "\uFFFD" "Bob", true},
+    {"NeverValidByte",
+     "\xFF"
+     "Bob",
+     "\uFFFD"
+     "Bob",
+     true},
     {"StrayContinuationByte", "Zo\xC3\xAB\x80!", "Zo\xC3\xAB\uFFFD!", true},
 };
 
@@ -336,10 +343,12 @@ TEST(FreshDataDirectoryTest, FirstAnalyticsEventAndLogLineAreKeptWhenTheDirector
   engine::Engine e(o);
   int sink = engine::Debug::AddSink(engine::FileLogSink((dir / "racer.log").string()));
   engine::Debug::Log("first line");
-  e.GetService<engine::AnalyticsService>().LogEvent("endless_mode_started", "endless_mode_started", "x");
+  e.GetService<engine::AnalyticsService>().LogEvent("endless_mode_started", "endless_mode_started",
+                                                    "x");
   engine::Debug::RemoveSink(sink);
-  EXPECT_NE(engine::Storage::ReadFile(dir / "analytics.jsonl").value_or("").find("endless_mode_started"),
-            std::string::npos);
+  EXPECT_NE(
+      engine::Storage::ReadFile(dir / "analytics.jsonl").value_or("").find("endless_mode_started"),
+      std::string::npos);
   EXPECT_EQ(engine::Storage::ReadFile(dir / "racer.log").value_or(""), "first line\n");
 }
 

@@ -118,8 +118,8 @@ TEST_F(TimingTest, RoutineWaitsOnEachKindInOrder) {
   Frames(1);
   EXPECT_EQ(p.steps.back(), "child");
   Frames(1);
-  EXPECT_EQ(p.steps, (std::vector<std::string>{"begin", "scaled", "real", "frame", "condition", "child",
-                                               "child done", "after child"}));
+  EXPECT_EQ(p.steps, (std::vector<std::string>{"begin", "scaled", "real", "frame", "condition",
+                                               "child", "child done", "after child"}));
 }
 
 TEST_F(TimingTest, RoutinesStopWhenTheObjectIsDeactivatedOrDestroyed) {
@@ -152,8 +152,9 @@ TEST_F(TimingTest, StartingARoutineOnAnInactiveObjectIsRefused) {
   p.gameObject().SetActive(false);
   Coroutine c = p.StartCoroutine(p.Sequence());
   EXPECT_FALSE(c.running());
-  EXPECT_TRUE(log_.Contains("Coroutine couldn't be started because the game object 'probe' is inactive!",
-                            LogLevel::Error));
+  EXPECT_TRUE(
+      log_.Contains("Coroutine couldn't be started because the game object 'probe' is inactive!",
+                    LogLevel::Error));
 }
 
 TEST_F(TimingTest, AsyncWaitResumesWhenTheLoadIsDone) {
