@@ -25,6 +25,9 @@ constexpr float kCarHalf = 2.2f;           // half the length of the player's ca
 constexpr float kLaneReach = 2.8f;         // a car this near a lane's centre (in x) takes that lane
 // The road is read again this often: pickups move only when a patch moves ahead.
 constexpr double kPickupsEvery = 0.5;
+// Traffic moves a metre or two between two plans this far apart.
+constexpr int kPlanEveryFrames = 2;
+constexpr float kBoltValue = 6;  // three make a booster, and a boosted car cannot be hit
 
 // A set of time steps, bit k for step k.
 struct Steps {
@@ -34,6 +37,11 @@ struct Steps {
   Steps& operator|=(const Steps& o) {
     word[0] |= o.word[0];
     word[1] |= o.word[1];
+    return *this;
+  }
+  Steps& operator&=(const Steps& o) {
+    word[0] &= o.word[0];
+    word[1] &= o.word[1];
     return *this;
   }
 };
@@ -71,6 +79,46 @@ Steps Alongside(float dz, float closing, float reach) {
               static_cast<int>(std::ceil(t1 / kStepSeconds)));
 }
 
+// reach[l][k]: the first step the car meets traffic when it is in lane l at step k and drives
+// on as well as it can (kSteps: never within the plan). A change takes `change` steps, the
+// new lane free all that time and the old one for the first half of it.
+struct Escape {
+  // next[l][k]: the first step from k on that lane l is taken, or kSteps; filled from the far
+  // end in the same sweep as reach, so a change is a lookup rather than a search.
+  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> next;
+  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> reach;
+  int change = 1;
+
+  // The first step in k..k+span that lane l is taken, or kSteps.
+  int FirstTaken(int l, int k, int span) const {
+    int first = next[l][k];
+    return first <= k + span ? first : kSteps;
+  }
+  int ChangeTo(int l, int m, int k) const {
+    int hit = std::min(FirstTaken(m, k, change), FirstTaken(l, k, change / 2));
+    if (hit < kSteps) return hit;
+    return k + change >= kSteps ? kSteps : reach[m][k + change];
+  }
+  void Fill(const std::array<Steps, kMaxLanes>& taken, int n) {
+    for (int l = 0; l < n; ++l) reach[l][kSteps] = next[l][kSteps] = kSteps;
+    for (int k = kSteps - 1; k >= 0; --k) {
+      for (int l = 0; l < n; ++l) next[l][k] = taken[l].Has(k) ? k : next[l][k + 1];
+      for (int l = 0; l < n; ++l) {
+        if (next[l][k] == k) {
+          reach[l][k] = k;
+          continue;
+        }
+        int best = reach[l][k + 1];
+        if (l > 0) best = std::max(best, ChangeTo(l, l - 1, k));
+        if (l < n - 1) best = std::max(best, ChangeTo(l, l + 1, k));
+        reach[l][k] = static_cast<int16_t>(best);
+      }
+    }
+  }
+  // Steps clear for a car in lane l now that stays or changes later.
+  int Stay(int l) const { return next[l][0] == 0 ? 0 : reach[l][1]; }
+};
+
 }  // namespace
 
 int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLane, Vector3 car,
@@ -82,8 +130,10 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   if (std::fabs(car.x - laneX[currentLane]) > 1.0f) return currentLane;
 
   // When each lane is taken beside the car, on a grid of time steps, the traffic driving on
-  // at its speed; a car changing lanes takes both.
-  std::array<Steps, kMaxLanes> taken{};
+  // at its speed; a car changing lanes takes both. `tight` keeps the bare clearance, `safe`
+  // adds a margin growing with the closing speed.
+  std::array<Steps, kMaxLanes> tight{}, safe{};
+  const int shielded = static_cast<int>((plan.boostSeconds - plan.boostMargin) / kStepSeconds);
   for (const Obstacle& o : traffic) {
     float dz = o.position.z - car.z;
     if (dz > plan.lookAhead) continue;
@@ -94,47 +144,31 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
       if (gap > 0 && gap < 60 && std::fabs(ahead.position.x - o.position.x) < kLaneReach)
         speed = std::min(speed, ahead.speedZ);
     }
-    Steps when = Alongside(dz, carSpeedZ - speed, kCarHalf + o.halfLength + plan.sideClearance);
-    if (!when) continue;
+    float closing = carSpeedZ - speed;
+    float reach = kCarHalf + o.halfLength + plan.sideClearance;
+    Steps near = Alongside(dz, closing, reach);
+    Steps wide = Alongside(dz, closing, reach + std::fabs(closing) * plan.closingMargin);
+    // A boosted car smashes what it meets: only what lies beyond the boost counts.
+    if (shielded > 0) {
+      Steps after = Span(shielded, kSteps - 1);
+      near &= after;
+      wide &= after;
+    }
+    if (!wide) continue;
     for (int lane = 0; lane < n; ++lane)
       if (std::fabs(o.position.x - laneX[lane]) <= kLaneReach ||
-          std::fabs(o.targetX - laneX[lane]) <= kLaneReach)
-        taken[lane] |= when;
+          std::fabs(o.targetX - laneX[lane]) <= kLaneReach) {
+        tight[lane] |= near;
+        safe[lane] |= wide;
+      }
   }
 
-  // reach[l][k]: the first step the car meets traffic when it is in lane l at step k and drives
-  // on as well as it can (kSteps: never within the plan). A change takes `change` steps, the
-  // new lane free all that time and the old one for the first half of it.
   const int change =
       std::max(1, static_cast<int>(std::ceil(plan.laneChangeSeconds / kStepSeconds)));
-  // next[l][k]: the first step from k on that lane l is taken, or kSteps; filled from the far
-  // end in the same sweep as reach, so a change is a lookup rather than a search.
-  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> next;
-  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> reach;
-  for (int l = 0; l < n; ++l) reach[l][kSteps] = next[l][kSteps] = kSteps;
-  // The first step in k..k+span that lane l is taken, or kSteps.
-  auto firstTaken = [&](int l, int k, int span) {
-    int first = next[l][k];
-    return first <= k + span ? first : kSteps;
-  };
-  auto changeTo = [&](int l, int m, int k) -> int {
-    int hit = std::min(firstTaken(m, k, change), firstTaken(l, k, change / 2));
-    if (hit < kSteps) return hit;
-    return k + change >= kSteps ? kSteps : reach[m][k + change];
-  };
-  for (int k = kSteps - 1; k >= 0; --k) {
-    for (int l = 0; l < n; ++l) next[l][k] = taken[l].Has(k) ? k : next[l][k + 1];
-    for (int l = 0; l < n; ++l) {
-      if (next[l][k] == k) {
-        reach[l][k] = k;
-        continue;
-      }
-      int best = reach[l][k + 1];
-      if (l > 0) best = std::max(best, changeTo(l, l - 1, k));
-      if (l < n - 1) best = std::max(best, changeTo(l, l + 1, k));
-      reach[l][k] = static_cast<int16_t>(best);
-    }
-  }
+  Escape a, b;
+  a.change = b.change = change;
+  a.Fill(tight, n);
+  b.Fill(safe, n);
 
   // What a lane holds to pick up before its traffic, nearer items counting more.
   std::array<float, kMaxLanes> gain{};
@@ -143,26 +177,28 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
     float dz = r.position.z - car.z;
     int arrive = static_cast<int>(dz / speed / kStepSeconds) + change;
     for (int lane = 0; lane < n; ++lane)
-      if (std::fabs(r.position.x - laneX[lane]) < 1.0f && arrive < reach[lane][0])
+      if (std::fabs(r.position.x - laneX[lane]) < 1.0f && arrive < b.reach[lane][0])
         gain[lane] += r.value / (1.0f + dz / 60.0f);
   }
 
   // The longest way clear first; once clear for a good while either way, the richer lane, an
   // edge lane (one way out) counting a little less. Staying wins close calls.
-  auto score = [&](int lane, int clearSteps) {
+  auto score = [&](int lane, int clearTight, int clearSafe) {
     bool edge = lane == 0 || lane == n - 1;
-    float s = static_cast<float>(std::min(clearSteps, kSteps / 2)) * 100;
-    if (clearSteps >= kSteps / 2)
-      s += static_cast<float>(clearSteps - kSteps / 2) * 2 + gain[lane] * 10 - (edge ? 3.0f : 0.0f);
+    float s =
+        static_cast<float>(std::min(clearTight, kSteps / 2) + std::min(clearSafe, kSteps / 2)) *
+        100;
+    if (clearSafe >= kSteps / 2)
+      s += static_cast<float>(clearSafe - kSteps / 2) * 2 + gain[lane] * 10 - (edge ? 3.0f : 0.0f);
     return s;
   };
-  int stay = taken[currentLane].Has(0) ? 0 : reach[currentLane][1];
-  float bestScore = score(currentLane, stay) + 12;
+  int stayTight = a.Stay(currentLane), staySafe = b.Stay(currentLane);
+  float bestScore = score(currentLane, stayTight, staySafe) + 12;
   int best = currentLane;
   for (int step : {-1, 1}) {
     int lane = currentLane + step;
     if (lane < 0 || lane >= n) continue;
-    float s = score(lane, changeTo(currentLane, lane, 0));
+    float s = score(lane, a.ChangeTo(currentLane, lane, 0), b.ChangeTo(currentLane, lane, 0));
     if (s > bestScore) {
       best = lane;
       bestScore = s;
@@ -174,25 +210,27 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
 void EndlessAutopilot::Start() {
   if (auto* input = InputManager::Instance()) input->keyboardControls = false;
   // The road's items are made with the scene; the list keeps them, sorted again as they move.
-  for (Pickups* p : FindObjectsOfType<Pickups>(true)) pickups_.push_back({0, p});
+  for (Pickups* p : FindObjectsOfType<Pickups>(true)) pickups_.push_back({Vector3(), p});
 }
 
 void EndlessAutopilot::RefreshPickups(double now) {
   pickupsReadAt_ = now;
   std::erase_if(pickups_, [](const Tracked& t) { return !t.pickup; });
-  for (Tracked& t : pickups_) t.z = t.pickup->transform().position().z;
+  for (Tracked& t : pickups_) t.at = t.pickup->transform().position();
   std::stable_sort(pickups_.begin(), pickups_.end(),
-                   [](const Tracked& a, const Tracked& b) { return a.z < b.z; });
+                   [](const Tracked& a, const Tracked& b) { return a.at.z < b.at.z; });
 }
 
 void EndlessAutopilot::Update() {
   InputState& input = Engine::Current().input();
   // A tap is a press on one frame and its release on the next.
+  ++framesSincePlan_;
   if (held_) {
     input.QueueButton(held_, false);
     held_ = nullptr;
     return;
   }
+  if (framesSincePlan_ < kPlanEveryFrames) return;
   GameplayController* controller = GameplayController::Instance();
   LaneManager* lanes = LaneManager::Instance();
   if (!controller || !lanes || controller->currentGameState != GameState::PLAYING ||
@@ -227,19 +265,22 @@ void EndlessAutopilot::Update() {
   rewards_.clear();
   bool wantHealth = controller->allowedHits < 3;
   auto from = std::lower_bound(pickups_.begin(), pickups_.end(), car.z + 3,
-                               [](const Tracked& t, float z) { return t.z < z; });
-  for (auto it = from; it != pickups_.end() && it->z < car.z + lookAhead; ++it) {
+                               [](const Tracked& t, float z) { return t.at.z < z; });
+  for (auto it = from; it != pickups_.end() && it->at.z < car.z + lookAhead; ++it) {
     Pickups* p = it->pickup.get();
     if (!p || p->consumed) continue;
     float value = p->pickupType == PickupType::Coin     ? 1.0f
                   : p->pickupType == PickupType::Health ? (wantHealth ? 30.0f : 0.0f)
+                  : p->pickupType == PickupType::BOLT   ? kBoltValue
                                                         : 2.0f;
-    if (value > 0) rewards_.push_back({p->transform().position(), value});
+    if (value > 0) rewards_.push_back({it->at, value});
   }
 
-  Plan plan{lookAhead, sideClearance, laneChangeSeconds};
+  Plan plan{lookAhead,     sideClearance, laneChangeSeconds,
+            closingMargin, boostMargin,   controller->boosterLifeTime};
   int current = lanes->CurrentLaneIndex();
   int want = ChooseLane(laneX_, current, car, speed, traffic_, rewards_, plan);
+  framesSincePlan_ = 0;
   if (want == current) return;
   held_ = want < current ? "LEFT" : "RIGHT";
   input.QueueButton(held_, true);

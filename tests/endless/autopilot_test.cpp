@@ -1,0 +1,76 @@
+// The endless autopilot's lane choice on small road scenes: five lanes, the car in the middle
+// one at top speed, closing fast on slow traffic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "endless/autopilot.h"
+
+using namespace engine;
+
+namespace {
+
+using Obstacle = EndlessAutopilot::Obstacle;
+using Reward = EndlessAutopilot::Reward;
+
+constexpr float kCarSpeed = 57;  // m/s, the slowest player car's top speed
+const std::vector<float> kLanes{-7, -3.5f, 0, 3.5f, 7};
+
+Obstacle Traffic(int lane, float dz, float speed = 18) {
+  Obstacle o;
+  o.position = {kLanes[lane], 0, dz};
+  o.speedZ = speed;
+  o.halfLength = 2.1f;
+  o.targetX = kLanes[lane];
+  return o;
+}
+
+// A row of coins down a lane, from dz on.
+std::vector<Reward> Coins(int lane, float dz) {
+  std::vector<Reward> out;
+  for (int i = 0; i < 6; ++i) out.push_back({{kLanes[lane], 0, dz + i * 3.0f}, 1});
+  return out;
+}
+
+struct Scene {
+  const char* name;
+  std::vector<Obstacle> traffic;
+  std::vector<Reward> rewards;
+  float boostSeconds;
+  std::vector<int> lanes;  // the lanes it may choose
+};
+
+TEST(EndlessAutopilotTest, ChoosesTheLaneAPlayerWould) {
+  const std::vector<Reward> bolt{{{kLanes[2], 0, 40}, 6}};
+  const Scene scenes[] = {
+      {"coins on a clear road", {}, Coins(3, 40), 0, {3}},
+      // Its lane is blocked just ahead, so it must change now. The coin lane on the left has a
+      // car just passed, whose nose the cut-in would clear by a hair at this closing speed;
+      // the empty lane on the right is the one to take.
+      {"a cut-in right in front of a car just passed",
+       {Traffic(2, 20), Traffic(1, -5.4f)},
+       Coins(1, 40),
+       0,
+       {3}},
+      // With that car further behind, the coin lane is safe again.
+      {"a car well behind leaves the coin lane open",
+       {Traffic(2, 20), Traffic(1, -14)},
+       Coins(1, 40),
+       0,
+       {1}},
+      // Boosted past the car ahead, it keeps its lane for the bolt.
+      {"boosted through traffic for a bolt", {Traffic(2, 17)}, bolt, 3, {2}},
+      {"the booster ends before the car ahead", {Traffic(2, 17)}, bolt, 0.6f, {1, 3}},
+  };
+  for (const Scene& s : scenes) {
+    EndlessAutopilot::Plan plan;
+    plan.boostSeconds = s.boostSeconds;
+    int lane =
+        EndlessAutopilot::ChooseLane(kLanes, 2, {0, 0, 0}, kCarSpeed, s.traffic, s.rewards, plan);
+    EXPECT_NE(std::find(s.lanes.begin(), s.lanes.end(), lane), s.lanes.end())
+        << s.name << ": chose lane " << lane;
+  }
+}
+
+}  // namespace
