@@ -80,8 +80,9 @@ Steps Alongside(float dz, float closing, float reach) {
 }
 
 // reach[l][k]: the first step the car meets traffic when it is in lane l at step k and drives
-// on as well as it can (kSteps: never within the plan). A change takes `change` steps, the
-// new lane free all that time and the old one for the first half of it.
+// on as well as it can (kSteps: never within the plan). A change takes `change` steps: the car
+// needs the old lane free for the first half of them and the new one for the rest (it crosses
+// the line between them about halfway; the margin of the safe plan covers the overlap).
 struct Escape {
   // next[l][k]: the first step from k on that lane l is taken, or kSteps; filled from the far
   // end in the same sweep as reach, so a change is a lookup rather than a search.
@@ -89,13 +90,14 @@ struct Escape {
   std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> reach;
   int change = 1;
 
-  // The first step in k..k+span that lane l is taken, or kSteps.
-  int FirstTaken(int l, int k, int span) const {
-    int first = next[l][k];
-    return first <= k + span ? first : kSteps;
+  // The first step in from..to that lane l is taken, or kSteps.
+  int FirstTaken(int l, int from, int to) const {
+    int first = next[l][std::min(from, kSteps)];
+    return first <= to ? first : kSteps;
   }
   int ChangeTo(int l, int m, int k) const {
-    int hit = std::min(FirstTaken(m, k, change), FirstTaken(l, k, change / 2));
+    int half = k + change / 2;
+    int hit = std::min(FirstTaken(l, k, half), FirstTaken(m, half + 1, k + change));
     if (hit < kSteps) return hit;
     return k + change >= kSteps ? kSteps : reach[m][k + change];
   }
@@ -170,16 +172,19 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   a.Fill(tight, n);
   b.Fill(safe, n);
 
-  // What a lane holds to pick up before its traffic, nearer items counting more.
-  std::array<float, kMaxLanes> gain{};
+  // What a lane holds to pick up before the car meets traffic there, nearer items counting
+  // more.
   float speed = std::max(carSpeedZ, 1.0f);
-  for (const Reward& r : rewards) {
-    float dz = r.position.z - car.z;
-    int arrive = static_cast<int>(dz / speed / kStepSeconds) + change;
-    for (int lane = 0; lane < n; ++lane)
-      if (std::fabs(r.position.x - laneX[lane]) < 1.0f && arrive < b.reach[lane][0])
-        gain[lane] += r.value / (1.0f + dz / 60.0f);
-  }
+  auto gain = [&](int lane, int clearSteps) {
+    float sum = 0;
+    for (const Reward& r : rewards) {
+      if (std::fabs(r.position.x - laneX[lane]) >= 1.0f) continue;
+      float dz = r.position.z - car.z;
+      if (static_cast<int>(dz / speed / kStepSeconds) + change < clearSteps)
+        sum += r.value / (1.0f + dz / 60.0f);
+    }
+    return sum;
+  };
 
   // The longest way clear first; once clear for a good while either way, the richer lane, an
   // edge lane (one way out) counting a little less. Staying wins close calls.
@@ -189,7 +194,8 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
         static_cast<float>(std::min(clearTight, kSteps / 2) + std::min(clearSafe, kSteps / 2)) *
         100;
     if (clearSafe >= kSteps / 2)
-      s += static_cast<float>(clearSafe - kSteps / 2) * 2 + gain[lane] * 10 - (edge ? 3.0f : 0.0f);
+      s += static_cast<float>(clearSafe - kSteps / 2) * 2 + gain(lane, clearSafe) * 10 -
+           (edge ? 3.0f : 0.0f);
     return s;
   };
   int stayTight = a.Stay(currentLane), staySafe = b.Stay(currentLane);

@@ -45,20 +45,16 @@ TEST(EndlessAutopilotTest, ChoosesTheLaneAPlayerWould) {
   const std::vector<Reward> bolt{{{kLanes[2], 0, 40}, 6}};
   const Scene scenes[] = {
       {"coins on a clear road", {}, Coins(3, 40), 0, {3}},
-      // Its lane is blocked just ahead, so it must change now. The coin lane on the left has a
-      // car just passed, whose nose the cut-in would clear by a hair at this closing speed;
-      // the empty lane on the right is the one to take.
-      {"a cut-in right in front of a car just passed",
-       {Traffic(2, 20), Traffic(1, -5.4f)},
+      // Its lane is blocked just ahead, so it must change now; the coins lie on the left.
+      // A car alongside there, that the change would clear by a hair at this closing speed,
+      // sends it right instead.
+      {"a car alongside, too close for the closing speed",
+       {Traffic(2, 20), Traffic(1, -1)},
        Coins(1, 40),
        0,
        {3}},
-      // With that car further behind, the coin lane is safe again.
-      {"a car well behind leaves the coin lane open",
-       {Traffic(2, 20), Traffic(1, -14)},
-       Coins(1, 40),
-       0,
-       {1}},
+      // A car just passed there is clear behind by the time the car crosses the line.
+      {"in ahead of a car just passed", {Traffic(2, 20), Traffic(1, -4)}, Coins(1, 40), 0, {1}},
       // Boosted past the car ahead, it keeps its lane for the bolt.
       {"boosted through traffic for a bolt", {Traffic(2, 17)}, bolt, 3, {2}},
       {"the booster ends before the car ahead", {Traffic(2, 17)}, bolt, 0.6f, {1, 3}},
