@@ -169,8 +169,20 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
       std::max(1, static_cast<int>(std::ceil(plan.laneChangeSeconds / kStepSeconds)));
   Escape a, b;
   a.change = b.change = change;
-  a.Fill(tight, n);
   b.Fill(safe, n);
+  // How long each option keeps clear: staying, or changing to a neighbour lane now.
+  auto clearSafe = [&](int lane) {
+    return lane == currentLane ? b.Stay(lane) : b.ChangeTo(currentLane, lane, 0);
+  };
+  auto clearTight = [&](int lane) {
+    return lane == currentLane ? a.Stay(lane) : a.ChangeTo(currentLane, lane, 0);
+  };
+  // A way clear with the margin for half the plan outscores any that is not, whatever the
+  // bare clearance says: then the bare plan is not needed.
+  bool safeWay = false;
+  for (int lane = std::max(currentLane - 1, 0); lane <= std::min(currentLane + 1, n - 1); ++lane)
+    safeWay = safeWay || clearSafe(lane) >= kSteps / 2;
+  if (!safeWay) a.Fill(tight, n);
 
   // What a lane holds to pick up before the car meets traffic there, nearer items counting
   // more.
@@ -198,13 +210,15 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
            (edge ? 3.0f : 0.0f);
     return s;
   };
-  int stayTight = a.Stay(currentLane), staySafe = b.Stay(currentLane);
-  float bestScore = score(currentLane, stayTight, staySafe) + 12;
+  auto option = [&](int lane) {
+    return score(lane, safeWay ? kSteps : clearTight(lane), clearSafe(lane));
+  };
+  float bestScore = option(currentLane) + 12;
   int best = currentLane;
   for (int step : {-1, 1}) {
     int lane = currentLane + step;
     if (lane < 0 || lane >= n) continue;
-    float s = score(lane, a.ChangeTo(currentLane, lane, 0), b.ChangeTo(currentLane, lane, 0));
+    float s = option(lane);
     if (s > bestScore) {
       best = lane;
       bestScore = s;
