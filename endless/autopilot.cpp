@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -28,6 +29,11 @@ constexpr double kPickupsEvery = 0.5;
 // Traffic moves a metre or two between two plans this far apart.
 constexpr int kPlanEveryFrames = 2;
 constexpr float kBoltValue = 6;  // three make a booster, and a boosted car cannot be hit
+// Traffic changes lanes without warning: each step of the next 1.5 s spent beside a car in a
+// neighbour lane costs a little, so of two clear ways the car takes the one with fewer cars
+// alongside.
+constexpr int kBesideSteps = 24;
+constexpr float kBesideCost = 0.5f;
 
 // A set of time steps, bit k for step k.
 struct Steps {
@@ -44,6 +50,7 @@ struct Steps {
     word[1] &= o.word[1];
     return *this;
   }
+  int Count() const { return std::popcount(word[0]) + std::popcount(word[1]); }
 };
 
 // Steps from..to (inclusive), clipped to the plan.
@@ -133,8 +140,8 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
 
   // When each lane is taken beside the car, on a grid of time steps, the traffic driving on
   // at its speed; a car changing lanes takes both. `tight` keeps the bare clearance, `safe`
-  // adds a margin growing with the closing speed.
-  std::array<Steps, kMaxLanes> tight{}, safe{};
+  // adds a margin growing with the closing speed; `beside` holds the cars keeping their lane.
+  std::array<Steps, kMaxLanes> tight{}, safe{}, beside{};
   const int shielded = static_cast<int>((plan.boostSeconds - plan.boostMargin) / kStepSeconds);
   for (const Obstacle& o : traffic) {
     float dz = o.position.z - car.z;
@@ -163,6 +170,9 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
         tight[lane] |= near;
         safe[lane] |= wide;
       }
+    if (std::fabs(o.position.x - o.targetX) < 0.5f)
+      for (int lane = 0; lane < n; ++lane)
+        if (std::fabs(o.targetX - laneX[lane]) <= kLaneReach) beside[lane] |= near;
   }
 
   const int change =
@@ -208,7 +218,11 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
     if (clearSafe >= kSteps / 2)
       s += static_cast<float>(clearSafe - kSteps / 2) * 2 + gain(lane, clearSafe) * 10 -
            (edge ? 3.0f : 0.0f);
-    return s;
+    Steps aside;
+    if (lane > 0) aside |= beside[lane - 1];
+    if (lane < n - 1) aside |= beside[lane + 1];
+    aside &= Span(0, kBesideSteps - 1);
+    return s - kBesideCost * static_cast<float>(aside.Count());
   };
   auto option = [&](int lane) {
     return score(lane, safeWay ? kSteps : clearTight(lane), clearSafe(lane));

@@ -55,6 +55,9 @@ TEST(EndlessAutopilotTest, ChoosesTheLaneAPlayerWould) {
        {3}},
       // A car just passed there is clear behind by the time the car crosses the line.
       {"in ahead of a car just passed", {Traffic(2, 20), Traffic(1, -4)}, Coins(1, 40), 0, {1}},
+      // Of two clear lanes, the one with no car keeping pace beside it: that car may change
+      // lanes at any moment.
+      {"away from a car keeping pace", {Traffic(2, 20), Traffic(0, 3, 55)}, {}, 0, {3}},
       // Boosted past the car ahead, it keeps its lane for the bolt.
       {"boosted through traffic for a bolt", {Traffic(2, 17)}, bolt, 3, {2}},
       {"the booster ends before the car ahead", {Traffic(2, 17)}, bolt, 0.6f, {1, 3}},
