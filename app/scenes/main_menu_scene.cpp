@@ -151,7 +151,7 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
       [more] {
         if (more) more->SetActive(true);
       },
-      palette::kButton, 22);
+      palette::kButton, 20);
   Ref<GameObject> panel(overlay);
   MakeButton(
       box, "CloseSettings", "CLOSE", {170, -215}, {300, 64},
