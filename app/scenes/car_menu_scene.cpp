@@ -431,11 +431,12 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
     w.graphicLevels.push_back(
         {std::to_string(i),
          Ref<Image>(*MakeButton(box, "SetGraphicLevel(" + std::to_string(i) + ")", levels[i],
-                                {-10.0f + 125.0f * i, 115}, {115, 50},
+                                {-40.0f + 115.0f * i, 115}, {105, 50},
                                 Call(menu, [i](MenuManager& m) { m.SetGraphicLevel(i); }),
                                 palette::kButton, 18)
                          .GetComponent<Image>())});
-  w.graphicLevel = Label(box, "GraphicLevel", "", {330, 115}, {110, 44}, 18);
+  // Right of the chosen HIGH's ring and tick, inside the box.
+  w.graphicLevel = Label(box, "GraphicLevel", "", {315, 115}, {120, 44}, 18);
   row("AUTO ACCEL.", 40);
   MakeButton(box, "ToggleAutoAcceleration", "TOGGLE", {50, 40}, {160, 50},
              Call(menu, [](MenuManager& m) { m.ToggleAutoAcceleration(); }), palette::kButton, 20);

@@ -117,6 +117,7 @@ TEST_F(EndlessWindowTest, ThePauseScreenHidesTheRunBehindItsBox) {
   if (catalogue.IndexOf("Endless") < 0) GTEST_SKIP() << "the Endless scene is not in this build";
   Open([&catalogue] { catalogue.At(catalogue.IndexOf("Endless"))->build(); });
   Step(60);
+  PushMotion({5, 5});  // over no button: every face in its own colour
   PushKey(SDLK_ESCAPE, true);
   PushKey(SDLK_ESCAPE, false);
   Step(2);
