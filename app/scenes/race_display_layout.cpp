@@ -129,8 +129,9 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   d.pauseButton = &pauseButton;
 
   auto buttons = [&](GameObject& frame, float y, bool withNext, bool withResume) {
-    float x = withNext ? -270 : -180;
-    float step = withNext ? 180 : 180;
+    // A row of 170-wide buttons, centred in the frame whichever of them it has.
+    const float step = 180;
+    float x = -step * static_cast<float>(1 + withNext + withResume) / 2;
     if (withResume) {
       ui::Button(frame, "PauseRace", "RESUME", {x, y}, {170, 60}, pause);
       x += step;
@@ -222,7 +223,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   d.rewardTrack = &ui::Label(rf, "RewardTrack", "", {0, -50}, {700, 36}, 26, kGold);
   for (int k = 0; k < kResultRows; ++k) {
     float x = -280 + 80.0f * k;
-    GameObject& place = ui::Node(rf, "Glow" + std::to_string(k + 1), {x, -120}, {64, 64});
+    GameObject& place = ui::Node(rf, "Glow" + std::to_string(k + 1), {x, -105}, {64, 64});
     place.AddComponent<Image>().color = ui::kMuted;
     GameObject& lit = ui::Node(place, "Highlight", {0, 0}, {72, 72});
     lit.AddComponent<Image>().color = kGold;
@@ -230,7 +231,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
     ui::Label(place, "Place", std::to_string(k + 1), {0, 0}, {64, 64}, 30, ui::kInk, true);
     d.GlowObjs.push_back(&place);
   }
-  buttons(rf, -195, true, false);
+  buttons(rf, -205, true, false);
   d.raceRewardPanel = &reward;
 
   auto& audio = root.AddComponent<AudioSource>();
