@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/ads.h"
-
 namespace frontend {
 
 using namespace engine;
@@ -52,6 +50,12 @@ std::shared_ptr<AdUnit> BannerClosedAt(Engine& engine, Vector2 p) {
 
 }  // namespace
 
+// The house ads show the game's own pictures (assets/pictures/, drawn by its generator).
+HousePoster HousePosterOf(AdFormat format) {
+  if (format == AdFormat::Rewarded) return {"pictures/track_coast.png", {230, 330, 820, 242}};
+  return {"pictures/poster_car.png", {370, 290, 540, 300}};
+}
+
 bool OnBannerClose(Engine& engine, Vector2 p) {
   return BannerClosedAt(engine, p) != nullptr;
 }
@@ -74,9 +78,6 @@ void ClickAd(Engine& engine, Vector2 p) {
 
 namespace {
 
-// The house ads show the game's own pictures (assets/pictures/, drawn by its generator).
-constexpr const char* kCarPoster = "pictures/poster_car.png";
-constexpr const char* kTrackPoster = "pictures/track_coast.png";
 constexpr Color kAdInk{0.1f, 0.1f, 0.13f, 1};
 constexpr Color kAdAccent{0.96f, 0.55f, 0.12f, 1};
 constexpr Color kAdGold{1, 0.8f, 0.2f, 1};
@@ -87,7 +88,7 @@ void DrawBanner(UiRenderer& ui, const Rect& r) {
   // A small poster of the car at the left, the game's pitch beside it.
   float h = r.height - 16, w = h * 1.8f;
   Rect poster{r.x + 18, r.y + 8, w, h};
-  ui.DrawPicture(kCarPoster, poster, {0.2f, 0.2f, 0.25f, 1});
+  ui.DrawPicture(HousePosterOf(AdFormat::Banner).picture, poster, {0.2f, 0.2f, 0.25f, 1});
   ui.Outline(poster, 2, kAdInk);
   float textX = poster.x + w + 18, textW = r.width - (textX - r.x) - 70;
   ui.DrawText("RACER", {textX, r.y + r.height - 34, textW, 26}, 18, kAdAccent,
@@ -97,27 +98,28 @@ void DrawBanner(UiRenderer& ui, const Rect& r) {
   ui.DrawText("Race for free", {textX, r.y + 6, textW, 26}, 18, {0.35f, 0.35f, 0.4f, 1},
               TextAnchor::MiddleLeft, false);
   Rect close = BannerCloseRect(r);
-  ui.FillRect(close, {0.3f, 0.3f, 0.35f, 1});
+  ui.FillRoundedRect(close, 8, {0.3f, 0.3f, 0.35f, 1});
   ui.DrawText("x", close, 28, Color::white(), TextAnchor::MiddleCenter, true);
 }
 
 // The full-screen ad: a poster of a car (interstitial) or of a track (rewarded) on a dark
-// card, with the call to play under it.
+// card, with the call to play under it. The captions name what the poster shows.
 void DrawFullscreen(UiRenderer& ui, AdService& ads, const FullscreenAd& full) {
-  ui.FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0.04f, 0.04f, 0.08f, 0.98f});
+  // Opaque: nothing of the game shows while the ad has the screen.
+  ui.FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0.04f, 0.04f, 0.08f, 1});
   bool rewarded = full.format == AdFormat::Rewarded;
   Rect card{190, 110, 900, 520};
   ui.FillRect(card, {0.1f, 0.11f, 0.17f, 1});
   ui.Outline(card, 4, kAdGold);
-  Rect poster = rewarded ? Rect{230, 330, 820, 242} : Rect{370, 290, 540, 300};
-  ui.DrawPicture(rewarded ? kTrackPoster : kCarPoster, poster, {0.2f, 0.2f, 0.25f, 1});
-  ui.Outline(poster, 3, Color::white());
-  ui.DrawText(rewarded ? "SUNSET STRIP IS OPEN" : "THE NEW RAPTOR", {card.x, 220, card.width, 60},
-              44, Color::white(), TextAnchor::MiddleCenter, true);
-  ui.DrawText(rewarded ? "Race the coast road at dusk, on RACER" : "Now in the RACER garage",
+  HousePoster poster = HousePosterOf(full.format);
+  ui.DrawPicture(poster.picture, poster.rect, {0.2f, 0.2f, 0.25f, 1});
+  ui.Outline(poster.rect, 3, Color::white());
+  ui.DrawText(rewarded ? "LIGHTHOUSE BAY IS OPEN" : "DRIVE THE FALCON",
+              {card.x, 220, card.width, 60}, 44, Color::white(), TextAnchor::MiddleCenter, true);
+  ui.DrawText(rewarded ? "Race the coast road on RACER" : "Free in the RACER garage",
               {card.x, 180, card.width, 40}, 26, {0.8f, 0.82f, 0.9f, 1}, TextAnchor::MiddleCenter,
               false);
-  ui.FillRect({540, 122, 200, 50}, kAdAccent);
+  ui.FillRoundedRect({540, 122, 200, 50}, 12, kAdAccent);
   ui.DrawText("PLAY NOW", {540, 122, 200, 50}, 26, Color::white(), TextAnchor::MiddleCenter, true);
   ui.DrawText(rewarded ? "REWARDED AD" : "AD", {card.x + 14, card.y + card.height - 34, 300, 28},
               18, kAdGold, TextAnchor::MiddleLeft, true);
@@ -128,7 +130,7 @@ void DrawFullscreen(UiRenderer& ui, AdService& ads, const FullscreenAd& full) {
     ui.DrawText("Reward in " + std::to_string(seconds) + " s", {0, 60, kReferenceWidth, 40}, 28,
                 Color::white(), TextAnchor::MiddleCenter, false);
   }
-  ui.FillRect(kAdCloseRect, {0.3f, 0.3f, 0.35f, 1});
+  ui.FillRoundedRect(kAdCloseRect, 12, {0.3f, 0.3f, 0.35f, 1});
   ui.DrawText("X", kAdCloseRect, 48, Color::white(), TextAnchor::MiddleCenter, true);
 }
 

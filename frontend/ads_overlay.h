@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frontend/ui_renderer.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
 
 namespace frontend {
@@ -11,6 +12,14 @@ namespace frontend {
 inline constexpr engine::Rect kAdCloseRect{1280 - 110, 720 - 110, 90, 90};
 // A banner's size in the reference canvas.
 inline constexpr float kBannerWidth = 640, kBannerHeight = 100;
+
+// The house ad a full-screen ad shows: a car for an interstitial, a circuit for a rewarded
+// one. The poster is a picture under assets/, stretched over `rect`.
+struct HousePoster {
+  const char* picture;
+  engine::Rect rect;
+};
+HousePoster HousePosterOf(engine::ads::AdFormat format);
 
 void DrawAds(engine::Engine& engine, UiRenderer& ui);
 // True while a full-screen ad covers the game: the pointer belongs to it.

@@ -18,6 +18,7 @@ engine::Color FaceColor(engine::Color base, ButtonState state);
 inline constexpr float kPressDepth = 3;  // how far a pressed face sinks
 inline constexpr float kBevel = 5;       // the darker lower edge of a raised face
 inline constexpr float kChosenRing = 4;  // the gold ring round a chosen button
+inline constexpr float kCorner = 12;     // the rounding of a face's corners
 inline constexpr engine::Color kChosenGold{1, 0.8f, 0.15f, 1};
 
 }  // namespace frontend

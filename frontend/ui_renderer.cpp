@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace frontend {
@@ -35,6 +36,36 @@ Color StateTint(const Graphic& g) {
   if (s->pressed) return s->pressedColor;
   if (s->hovered) return s->highlightedColor;
   return s->normalColor;
+}
+
+// The edge of a rounded rect, counter-clockwise from the bottom of its right side: a quarter
+// circle at each corner, the sides the straight runs between them.
+constexpr int kArcSteps = 6;
+constexpr int kContourPoints = 4 * (kArcSteps + 1);
+using Contour = std::array<Vector2, kContourPoints>;
+
+Contour RoundedContour(const Rect& r, float radius) {
+  static const auto kTurn = [] {
+    std::array<Vector2, kContourPoints> t{};
+    for (int i = 0; i < kContourPoints; ++i) {
+      float a = float(M_PI) / 2 *
+                (static_cast<float>(i / (kArcSteps + 1)) - 1 +
+                 static_cast<float>(i % (kArcSteps + 1)) / kArcSteps);
+      t[i] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+  const Vector2 centres[4] = {{r.x + r.width - radius, r.y + radius},
+                              {r.x + r.width - radius, r.y + r.height - radius},
+                              {r.x + radius, r.y + r.height - radius},
+                              {r.x + radius, r.y + radius}};
+  Contour c;
+  for (int i = 0; i < kContourPoints; ++i) {
+    const Vector2& o = centres[i / (kArcSteps + 1)];
+    c[i] = {o.x + radius * kTurn[i].x, o.y + radius * kTurn[i].y};
+  }
+  return c;
 }
 
 }  // namespace
@@ -171,6 +202,39 @@ void UiRenderer::Disc(Vector2 o, float radius, Color c) {
   glEnd();
 }
 
+void UiRenderer::FillRoundedRect(const Rect& r, float radius, Color c) {
+  if (r.width <= 0 || r.height <= 0) return;
+  if (radius < 0.5f) return FillRect(r, c);
+  Contour edge = RoundedContour(r, radius);
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(c.r, c.g, c.b, c.a);
+  glBegin(GL_TRIANGLE_FAN);
+  Vector2 o = r.center();
+  glVertex2f(o.x, o.y);
+  for (const Vector2& p : edge) glVertex2f(p.x, p.y);
+  glVertex2f(edge[0].x, edge[0].y);
+  glEnd();
+}
+
+void UiRenderer::RoundedOutline(const Rect& r, float radius, float w, Color c) {
+  w = std::min({w, r.width / 2, r.height / 2});
+  if (w <= 0) return;
+  if (radius < 0.5f) return Outline(r, w, c);
+  radius = std::min(radius, std::min(r.width, r.height) / 2);
+  Contour outer = RoundedContour(r, radius);
+  Contour inner = RoundedContour({r.x + w, r.y + w, r.width - 2 * w, r.height - 2 * w},
+                                 std::max(0.0f, radius - w));
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(c.r, c.g, c.b, c.a);
+  glBegin(GL_TRIANGLE_STRIP);
+  for (int i = 0; i <= kContourPoints; ++i) {
+    int k = i % kContourPoints;
+    glVertex2f(outer[k].x, outer[k].y);
+    glVertex2f(inner[k].x, inner[k].y);
+  }
+  glEnd();
+}
+
 void UiRenderer::Stroke(Vector2 a, Vector2 b, float width, Color c) {
   float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0) return;
@@ -197,35 +261,41 @@ void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r
   } else {
     Color face = FaceColor(c, state);
     bool raised = state != ButtonState::Pressed && state != ButtonState::Disabled;
-    if (raised) FillRect({r.x, r.y - 4, r.width, r.height}, {0, 0, 0, 0.35f * alpha});
+    float corner = std::min(kCorner, r.height * 0.3f);
+    if (raised)
+      FillRoundedRect({r.x, r.y - 4, r.width, r.height}, corner, {0, 0, 0, 0.35f * alpha});
     Rect body = r;
     if (state == ButtonState::Pressed) body.y -= kPressDepth;
-    FillRect(body, face);
-    if (state != ButtonState::Disabled) {
+    if (state == ButtonState::Disabled) {
+      FillRoundedRect(body, corner, face);
+    } else {
       float bevel = std::min(kBevel, body.height * 0.12f);
       Color edge{face.r * 0.62f, face.g * 0.62f, face.b * 0.62f, face.a};
-      // A raised face catches the light on top; a pressed one is shaded from above.
+      // A raised face catches the light on top and stands on a darker lip; a pressed one is
+      // shaded from above.
+      FillRoundedRect(body, corner, edge);
       if (raised) {
-        FillRect({body.x, body.y, body.width, bevel}, edge);
-        FillRect({body.x, body.y + body.height - 4, body.width, 2.5f}, {1, 1, 1, 0.3f * alpha});
+        FillRoundedRect({body.x, body.y + bevel, body.width, body.height - bevel}, corner, face);
+        FillRect({body.x + corner, body.y + body.height - 4, body.width - 2 * corner, 2.5f},
+                 {1, 1, 1, 0.3f * alpha});
       } else {
-        FillRect({body.x, body.y + body.height - bevel, body.width, bevel}, edge);
+        FillRoundedRect({body.x, body.y, body.width, body.height - bevel}, corner, face);
       }
     }
     if (state == ButtonState::Hovered)
-      Outline(body, 3, {1, 1, 1, 0.9f * alpha});
+      RoundedOutline(body, corner, 3, {1, 1, 1, 0.9f * alpha});
     else
-      Outline(body, 1.5f, {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a});
+      RoundedOutline(body, corner, 1.5f, {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a});
   }
-  if (button.chosen) DrawChosenMark(r, alpha);
+  if (button.chosen) DrawChosenMark(r, textured ? 0 : std::min(kCorner, r.height * 0.3f), alpha);
 }
 
-void UiRenderer::DrawChosenMark(const Rect& r, float alpha) {
+void UiRenderer::DrawChosenMark(const Rect& r, float corner, float alpha) {
   Color gold = kChosenGold;
   gold.a = alpha;
-  Outline(
+  RoundedOutline(
       {r.x - kChosenRing, r.y - kChosenRing, r.width + 2 * kChosenRing, r.height + 2 * kChosenRing},
-      kChosenRing, gold);
+      corner > 0 ? corner + kChosenRing : 0, kChosenRing, gold);
   // A tick on a badge at the top-right corner: the choice reads without its colour.
   float radius = std::clamp(r.height * 0.3f, 8.0f, 14.0f);
   Vector2 o{r.x + r.width - radius * 0.55f, r.y + r.height - radius * 0.55f};

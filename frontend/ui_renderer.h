@@ -29,6 +29,10 @@ class UiRenderer {
   // A frame of `width` just inside `r`.
   void Outline(const engine::Rect& r, float width, engine::Color c);
   void Disc(engine::Vector2 centre, float radius, engine::Color c);
+  // `r` with its corners rounded to `radius` (at most half its shorter side).
+  void FillRoundedRect(const engine::Rect& r, float radius, engine::Color c);
+  // A frame of `width` just inside a rounded `r`.
+  void RoundedOutline(const engine::Rect& r, float radius, float width, engine::Color c);
   // A straight stroke of `width` from `a` to `b`.
   void Stroke(engine::Vector2 a, engine::Vector2 b, float width, engine::Color c);
   void DrawText(const std::string& text, const engine::Rect& r, float fontSize, engine::Color c,
@@ -39,7 +43,8 @@ class UiRenderer {
   void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c);
   void DrawButton(const engine::Image& image, const engine::Selectable& button, engine::Rect r,
                   engine::Color c);
-  void DrawChosenMark(const engine::Rect& r, float alpha);
+  // `corner`: the rounding of the face it rings (0 for a picture's square edge).
+  void DrawChosenMark(const engine::Rect& r, float corner, float alpha);
   void DrawShadow(const engine::Rect& r, float alpha);
   void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
                       double realTime);

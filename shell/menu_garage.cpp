@@ -171,19 +171,18 @@ void MenuManager::FillSettingsScreen() {
                          std::round(PlayerPrefs::GetFloat(kMasterVolumeKey, 1.0f) * 100))) +
                      "%";
   static const char* kLevels[kGraphicLevels] = {"LOW", "MEDIUM", "HIGH"};
-  if (w.graphicLevel)
-    w.graphicLevel->text = kLevels[std::clamp(
-        PlayerPrefs::GetInt(kGraphicLevelKey, display_settings::kDefaultGraphicLevel), 0,
-        kGraphicLevels - 1)];
+  // The level the game runs at, stored or not: the caption and the mark both show it.
+  const int level =
+      std::clamp(PlayerPrefs::GetInt(kGraphicLevelKey, display_settings::kDefaultGraphicLevel), 0,
+                 kGraphicLevels - 1);
+  if (w.graphicLevel) w.graphicLevel->text = kLevels[level];
   if (w.autoAcceleration)
     w.autoAcceleration->text =
         PlayerPrefs::GetString(kAutoAccelerationKey, "True") == "True" ? "ON" : "OFF";
   const std::string control = PlayerPrefs::GetString(kMobileControlTypeKey, "Touch");
   if (w.controlType) w.controlType->text = Orn::UI::Caption(control);
   MarkChosen(w.controlTypes, control);
-  MarkChosen(w.graphicLevels,
-             std::to_string(std::clamp(PlayerPrefs::GetInt(kGraphicLevelKey, kGraphicLevels - 1), 0,
-                                       kGraphicLevels - 1)));
+  MarkChosen(w.graphicLevels, std::to_string(level));
   if (w.playerName && !w.playerName->focused)
     w.playerName->text = PlayerPrefs::GetString(kPlayerNameKey, "");
 }

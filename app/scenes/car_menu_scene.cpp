@@ -149,6 +149,14 @@ void BuildMain(GameObject& canvas, MenuManager& menu) {
   menu.mainPanel = Ref<GameObject>(panel);
 }
 
+// A plain floor under a screen of panels side by side, so the turntable's car does not peek
+// through the gaps between them; the top bar stays uncovered.
+void Floor(GameObject& screen) {
+  Panel(screen, "Floor", {0, -40}, {1280, 640}, palette::kBackdrop)
+      .GetComponent<Image>()
+      ->raycastTarget = false;
+}
+
 // The garage and the mode screen lead back to each other; MAIN MENU is the way out of
 // that pair.
 void BackAndHome(GameObject& panel, MenuManager& menu) {
@@ -180,8 +188,9 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
         FillBar(stats, std::string(statNames[i]) + "Bar", {75, y}, {160, 16}, palette::kAccent);
   }
 
-  GameObject& lock = Panel(panel, "LockImage", {0, 140}, {200, 56}, palette::kBad);
-  Label(lock, "Text", "LOCKED", {0, 0}, {200, 56}, 28).bold = true;
+  // Above the tallest car's roof on the turntable.
+  GameObject& lock = Panel(panel, "LockImage", {0, 160}, {170, 44}, palette::kBad);
+  Label(lock, "Text", "LOCKED", {0, 0}, {170, 44}, 24).bold = true;
   w.lockImage = Ref<GameObject>(lock);
   w.price = Label(panel, "Price", "", {0, -190}, {300, 50}, 34);
   w.price->color = palette::kGold;
@@ -201,7 +210,7 @@ void BuildVehicleSelect(GameObject& canvas, MenuManager& menu) {
   MakeButton(panel, "Customize", "CUSTOMIZE", {450, -270}, {220, 64},
              Call(menu, [](MenuManager& m) { m.Customize(); }), palette::kButton, 24);
   Button& unlockAll = MakeButton(panel, "unlockAllCars", "UNLOCK ALL CARS", {450, -190}, {220, 56},
-                                 nullptr, palette::kGrey, 20);
+                                 nullptr, palette::kGrey, 18);
   Ref<GameObject> unlockAllObject(unlockAll.gameObject());
   unlockAll.onClick.AddListener(
       Call(menu, [unlockAllObject](MenuManager& m) { m.unlockAllCars(unlockAllObject.get()); }));
@@ -293,6 +302,7 @@ void OptionRow(GameObject& parent, const std::string& title, float y,
 
 void BuildFree(GameObject& canvas, MenuManager& menu) {
   GameObject& panel = Screen(canvas, "FreeModePanel");
+  Floor(panel);
   BuildTrackCard(panel, menu, menu.freeTrack, {-340, -20});
   GameObject& tuning = Panel(panel, "Tuning", {290, -20}, {640, 470}, palette::kPanel);
   FreeRaceOptions& o = menu.freeOptions;
@@ -354,6 +364,7 @@ void BuildEndlessAndTournament(GameObject& canvas, MenuManager& menu,
   menu.EndlessModePanel = Ref<GameObject>(endless);
 
   GameObject& tournament = Screen(canvas, "TournamentModePanel");
+  Floor(tournament);
   Label(tournament, "Heading", "TOURNAMENT", {0, 230}, {800, 70}, 44).bold = true;
   Label(tournament, "Info", "Eight racers, three knockout rounds, one prize.", {0, 170}, {900, 50},
         26);
@@ -420,11 +431,12 @@ void BuildSettings(GameObject& canvas, MenuManager& menu) {
     w.graphicLevels.push_back(
         {std::to_string(i),
          Ref<Image>(*MakeButton(box, "SetGraphicLevel(" + std::to_string(i) + ")", levels[i],
-                                {-10.0f + 125.0f * i, 115}, {115, 50},
+                                {-40.0f + 115.0f * i, 115}, {105, 50},
                                 Call(menu, [i](MenuManager& m) { m.SetGraphicLevel(i); }),
                                 palette::kButton, 18)
                          .GetComponent<Image>())});
-  w.graphicLevel = Label(box, "GraphicLevel", "", {330, 115}, {110, 44}, 18);
+  // Right of the chosen HIGH's ring and tick, inside the box.
+  w.graphicLevel = Label(box, "GraphicLevel", "", {315, 115}, {120, 44}, 18);
   row("AUTO ACCEL.", 40);
   MakeButton(box, "ToggleAutoAcceleration", "TOGGLE", {50, 40}, {160, 50},
              Call(menu, [](MenuManager& m) { m.ToggleAutoAcceleration(); }), palette::kButton, 20);

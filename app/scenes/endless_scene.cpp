@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 
+#include "app/scenes/menu_widgets.h"
 #include "app/scenes/pictures.h"
 #include "app/scenes/ui_kit.h"
 
@@ -41,6 +43,7 @@ namespace content {
 namespace {
 
 using namespace content::endless;
+namespace palette = widgets::palette;
 
 // --- Head-up display and screens -------------------------------------------------------
 
@@ -78,11 +81,12 @@ Image& Bar(GameObject& parent, const std::string& name, Vector2 pos, Vector2 siz
 
 // A button object named after the handler it calls, so input scripts can click it.
 Button& ButtonNamed(GameObject& parent, const std::string& name, const std::string& caption,
-                    Vector2 pos, Vector2 size, Vector2 anchor, std::function<void()> onClick) {
-  Image& face = Panel(parent, name, pos, size, anchor, {0.12f, 0.45f, 0.85f, 0.95f});
+                    Vector2 pos, Vector2 size, Vector2 anchor, std::function<void()> onClick,
+                    int fontSize = 30) {
+  Image& face = Panel(parent, name, pos, size, anchor, palette::kButton);
   auto& button = face.gameObject().AddComponent<Button>();
   button.onClick.AddListener(std::move(onClick));
-  Label(face.gameObject(), "Caption", caption, {0, 0}, size, {0.5f, 0.5f}, 30);
+  Label(face.gameObject(), "Caption", caption, {0, 0}, size, {0.5f, 0.5f}, fontSize);
   return button;
 }
 
@@ -110,6 +114,12 @@ void BuildScreens(GameplayController& controller) {
   GameObject& hud = Child(canvasObject, "HUD");
   UI::Rect(hud, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
   const Vector2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, bottomLeft{0, 0}, bottomRight{1, 0};
+  // Dark plates under each group keep the white figures legible over bright sky and lamps.
+  for (const auto& [name, pos, size, anchor] :
+       {std::tuple{"TimePlate", Vector2{0, -160}, Vector2{400, 96}, top},
+        std::tuple{"RunPlate", Vector2{110, -88}, Vector2{210, 160}, topLeft},
+        std::tuple{"CarPlate", Vector2{-250, -163}, Vector2{280, 256}, topRight}})
+    Panel(hud, name, pos, size, anchor, {0.04f, 0.05f, 0.08f, 0.45f}).raycastTarget = false;
   // Below the banner a run reached from the menus still carries at the top.
   Label(hud, "TimeCaption", "TIME", {0, -122}, {200, 30}, top, 22);
   controller.gameplayTimerText = &Label(hud, "TimeText", "15", {0, -157}, {200, 44}, top, 40);
@@ -129,10 +139,15 @@ void BuildScreens(GameplayController& controller) {
   Label(hud, "MagnetCaption", "MAGNET", {-250, -200}, {260, 26}, topRight, 20);
   controller.magnetLifeFillbar =
       &Bar(hud, "MagnetBar", {-250, -225}, {220, 12}, topRight, {1, 0.3f, 0.3f, 1});
+  // Three slots for the bolts a run collects; each lights with a bolt's steel as it comes.
+  Label(hud, "BoltsCaption", "BOLTS", {-340, -265}, {80, 26}, topRight, 20);
   controller.boltsCollectedIndicators.clear();
   for (int i = 0; i < 3; ++i) {
-    Image& bolt = Panel(hud, "Bolt" + std::to_string(i), {-300 + i * 50.0f, -265}, {36, 36},
-                        topRight, {0.75f, 0.8f, 0.9f, 1});
+    Vector2 slot{-260 + i * 45.0f, -265};
+    Panel(hud, "BoltSlot" + std::to_string(i), slot, {22, 40}, topRight, {0, 0, 0, 0.5f})
+        .raycastTarget = false;
+    Image& bolt =
+        Panel(hud, "Bolt" + std::to_string(i), slot, {16, 34}, topRight, {0.75f, 0.8f, 0.9f, 1});
     bolt.raycastTarget = false;
     bolt.gameObject().SetActive(false);
     controller.boltsCollectedIndicators.push_back(&bolt);
@@ -166,42 +181,45 @@ void BuildScreens(GameplayController& controller) {
   ButtonNamed(hud, "PauseGame", "II", {-60, -60}, {80, 80}, topRight,
               call(&GameplayController::PauseGame));
   // Touch lane controls: they raise the virtual buttons the input manager reads.
-  ButtonNamed(hud, "LEFT", "<", {120, 110}, {180, 160}, bottomLeft, [] { Tap("LEFT"); });
-  ButtonNamed(hud, "RIGHT", ">", {-120, 110}, {180, 160}, bottomRight, [] { Tap("RIGHT"); });
+  ButtonNamed(
+      hud, "LEFT", "<", {120, 110}, {180, 160}, bottomLeft, [] { Tap("LEFT"); }, 64);
+  ButtonNamed(
+      hud, "RIGHT", ">", {-120, 110}, {180, 160}, bottomRight, [] { Tap("RIGHT"); }, 64);
 
-  // Pause screen.
-  Image& pause = Panel(canvasObject, "PauseScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},
-                       {0.5f, 0.5f}, {0, 0, 0, 0.7f});
+  // Pause screen: the run dimmed behind a framed box, as every dialog of the game.
+  GameObject& pause = widgets::DialogBackdrop(canvasObject, "PauseScreen");
   auto& menu = canvasObject.AddComponent<PauseMenu>();
   Ref<PauseMenu> pauseMenu(menu);
-  Label(pause.gameObject(), "Title", "PAUSED", {0, 180}, {600, 80}, {0.5f, 0.5f}, 64);
-  ButtonNamed(pause.gameObject(), "ResumeGame", "RESUME", {0, 40}, {320, 80}, {0.5f, 0.5f},
-              call(&GameplayController::ResumeGame));
-  ButtonNamed(pause.gameObject(), "RestartGame", "RESTART", {0, -60}, {320, 80}, {0.5f, 0.5f},
-              call(&GameplayController::RestartGame));
-  ButtonNamed(pause.gameObject(), "AskExit", "EXIT", {0, -160}, {320, 80}, {0.5f, 0.5f},
-              [pauseMenu] {
-                if (pauseMenu) pauseMenu->AskExit();
-              });
+  GameObject& pauseBox = widgets::DialogBox(pause, "Box", {0, -45}, {520, 440});
+  Text& paused = widgets::Label(pauseBox, "Title", "PAUSED", {0, 160}, {480, 80}, 56);
+  paused.bold = true;
+  widgets::MakeButton(pauseBox, "ResumeGame", "RESUME", {0, 50}, {320, 72},
+                      call(&GameplayController::ResumeGame), palette::kAccent, 30);
+  widgets::MakeButton(pauseBox, "RestartGame", "RESTART", {0, -40}, {320, 72},
+                      call(&GameplayController::RestartGame), palette::kButton, 30);
+  widgets::MakeButton(
+      pauseBox, "AskExit", "EXIT", {0, -130}, {320, 72},
+      [pauseMenu] {
+        if (pauseMenu) pauseMenu->AskExit();
+      },
+      palette::kBad, 30);
   // Leaving from the pause screen pays nothing: the player is told before going.
-  Image& confirm = Panel(pause.gameObject(), "ExitConfirm", {0, 0},
-                         {kReferenceWidth, kReferenceHeight}, {0.5f, 0.5f}, {0, 0, 0, 0.6f});
-  Image& box =
-      Panel(confirm.gameObject(), "Box", {0, 0}, {720, 360}, {0.5f, 0.5f}, {0.1f, 0.12f, 0.18f, 1});
-  Label(box.gameObject(), "Title", "LEAVE THE RUN?", {0, 120}, {660, 70}, {0.5f, 0.5f}, 48);
-  menu.exitConfirmText =
-      &Label(box.gameObject(), "Message", "", {0, 40}, {680, 50}, {0.5f, 0.5f}, 26);
-  Button& leave = ButtonNamed(box.gameObject(), "ExitGame", "LEAVE", {-150, -90}, {240, 80},
-                              {0.5f, 0.5f}, call(&GameplayController::ExitGame));
-  leave.GetComponent<Image>()->color = {0.8f, 0.2f, 0.2f, 1};
-  ButtonNamed(box.gameObject(), "CancelExit", "STAY", {150, -90}, {240, 80}, {0.5f, 0.5f},
-              [pauseMenu] {
-                if (pauseMenu) pauseMenu->CancelExit();
-              });
-  confirm.gameObject().SetActive(false);
-  menu.exitConfirm = &confirm.gameObject();
-  pause.gameObject().SetActive(false);
-  controller.gamePauseScreen = &pause.gameObject();
+  GameObject& confirm = widgets::DialogBackdrop(pause, "ExitConfirm");
+  GameObject& box = widgets::DialogBox(confirm, "Box", {0, 0}, {720, 360});
+  widgets::Label(box, "Title", "LEAVE THE RUN?", {0, 110}, {660, 70}, 48).bold = true;
+  menu.exitConfirmText = &widgets::Label(box, "Message", "", {0, 30}, {680, 50}, 26);
+  widgets::MakeButton(box, "ExitGame", "LEAVE", {-150, -90}, {240, 80},
+                      call(&GameplayController::ExitGame), palette::kBad, 30);
+  widgets::MakeButton(
+      box, "CancelExit", "STAY", {150, -90}, {240, 80},
+      [pauseMenu] {
+        if (pauseMenu) pauseMenu->CancelExit();
+      },
+      palette::kButton, 30);
+  confirm.SetActive(false);
+  menu.exitConfirm = &confirm;
+  pause.SetActive(false);
+  controller.gamePauseScreen = &pause;
 
   // End-of-run screen, over the road where the run ended.
   Image& end = Panel(canvasObject, "GameEndScreen", {0, 0}, {kReferenceWidth, kReferenceHeight},

@@ -151,7 +151,7 @@ GameObject& BuildSettings(GameObject& canvas, Kbr_MainMenu& menu) {
       [more] {
         if (more) more->SetActive(true);
       },
-      palette::kButton, 22);
+      palette::kButton, 20);
   Ref<GameObject> panel(overlay);
   MakeButton(
       box, "CloseSettings", "CLOSE", {170, -215}, {300, 64},
@@ -418,6 +418,8 @@ void BuildRateUs(GameObject& canvas, Kbr_MainMenu& menu) {
     fill.fillAmount = 0;
     rate.Stars.push_back(Ref<Image>(fill));
   }
+  Label(box, "Hint", "How many stars would you give it?", {0, 0}, {700, 40}, 24).color = {
+      0.7f, 0.75f, 0.85f, 1};
   GameObject& review = Child(box, "ReviewPanel", {0, -110}, {700, 200});
   Label(review, "Text", "Thank you! Would you rate us in the store?", {0, 50}, {700, 50}, 26);
   Ref<Kbr_MainMenu> m(menu);
@@ -490,14 +492,14 @@ void BuildMainMenu() {
   title.color = palette::kAccent;
 
   MakeButton(
-      canvas, "PlayBtn", "PLAY", {0, 40}, {380, 120},
+      canvas, "PlayBtn", "PLAY", {0, 58}, {380, 120},
       [m] {
         if (m) m->PlayBtn();
       },
       palette::kAccent, 56);
   // The missions: the level selection, then the car selection, then the level.
   MakeButton(
-      canvas, "MissionsBtn", "MISSIONS", {500, 40}, {260, 90},
+      canvas, "MissionsBtn", "MISSIONS", {500, 58}, {260, 90},
       [m] {
         if (m) SceneManager::LoadScene(SceneName(m->NextScene));
       },
@@ -534,13 +536,13 @@ void BuildMainMenu() {
       },
       palette::kButton, 24);
   MakeButton(
-      canvas, "UnlockLevels", "UNLOCK TRACKS", {-500, 75}, {240, 60},
+      canvas, "UnlockLevels", "UNLOCK TRACKS", {-500, 93}, {240, 60},
       [m] {
         if (m) m->UnlockLevels();
       },
       palette::kGrey, 22);
   MakeButton(
-      canvas, "UnlockCars", "UNLOCK CARS", {-500, 5}, {240, 60},
+      canvas, "UnlockCars", "UNLOCK CARS", {-500, 23}, {240, 60},
       [m] {
         if (m) m->UnlockCars();
       },

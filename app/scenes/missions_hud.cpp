@@ -32,8 +32,8 @@ std::function<void()> Toggle(GameObject& panel, bool shown) {
 
 GameObject& Dialog(GameObject& canvas, const std::string& name, const std::string& title,
                    Color titleColor, Vector2 size = {620, 420}) {
-  GameObject& overlay = FullPanel(canvas, name, palette::kDim);
-  GameObject& box = Panel(overlay, "Box", {0, 0}, size, palette::kPanel);
+  GameObject& overlay = DialogBackdrop(canvas, name);
+  GameObject& box = DialogBox(overlay, "Box", {0, 0}, size);
   Text& t = Label(box, "Title", title, {0, size.y / 2 - 55}, {size.x - 40, 70}, 48);
   t.bold = true;
   t.color = titleColor;

@@ -71,13 +71,14 @@ GameObject& BuildPlayerSettings(GameObject& parent) {
     if (p) p->ToggleVSync();
   });
 
-  Label(box, "ControlsTitle", "CONTROLS", {70, 225}, {180, 40}, 24, TextAnchor::MiddleLeft);
+  // The captions start clear of the left column and end before the key buttons.
+  Label(box, "ControlsTitle", "CONTROLS", {25, 225}, {180, 40}, 24, TextAnchor::MiddleLeft);
   Label(box, "KeyTitle", "KEY", {230, 225}, {220, 40}, 22);
   Label(box, "PadTitle", "CONTROLLER", {460, 225}, {200, 40}, 22);
   y = 170;
   for (InputAction a : kInputActions) {
     const std::string name = InputActionName(a);
-    Label(box, name + "Label", ActionCaption(a), {70, y}, {180, 44}, 22, TextAnchor::MiddleLeft);
+    Label(box, name + "Label", ActionCaption(a), {25, y}, {180, 44}, 22, TextAnchor::MiddleLeft);
     Button& key = MakeButton(
         box, "RebindKey(" + name + ")", "", {230, y}, {220, 48},
         [p, a] {

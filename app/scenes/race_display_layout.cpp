@@ -17,6 +17,7 @@ namespace {
 const Color kCaption{0.75f, 0.8f, 0.9f, 1};
 const Color kBacking{0.04f, 0.05f, 0.08f, 0.55f};
 const Color kGold{1, 0.85f, 0.2f, 1};
+const Color kFrame{0.32f, 0.38f, 0.52f, 1};
 constexpr int kResultRows = 8;
 
 GameObject& Child(GameObject& parent, const std::string& name) {
@@ -45,7 +46,11 @@ GameObject& Overlay(GameObject& parent, const std::string& name, Vector2 size) {
   GameObject& shade = Child(parent, name);
   UI::Rect(shade, {0, 0}, {kReferenceWidth, kReferenceHeight}).Stretch();
   shade.AddComponent<Image>().color = {0, 0, 0, 0.45f};
-  ui::Panel(shade, "Frame", {0, -50}, size);
+  // Framed and lifted off the race, as the menus' dialogs are.
+  Image& box = ui::Panel(shade, "Frame", {0, -50}, size);
+  box.outlineWidth = 3;
+  box.outlineColor = kFrame;
+  box.dropShadow = true;
   return shade;
 }
 
@@ -78,18 +83,18 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   GameObject& leftPanel = Backing(hud, "LapPanel", {150, -105}, {270, 180}, topLeft);
   block(leftPanel, "Position", "POS", {-62, 40}, 125, 40, d.position);
   block(leftPanel, "Lap", "LAP", {62, 40}, 125, 40, d.lap);
-  block(leftPanel, "RaceTime", "TIME", {-10, -45}, 250, 36, d.raceTime);
+  block(leftPanel, "RaceTime", "TIME", {0, -45}, 240, 36, d.raceTime);
   GameObject& rightPanel = Backing(hud, "LapTimesPanel", {-150, -105}, {270, 180}, topRight);
-  block(rightPanel, "CurrentLap", "LAP TIME", {-10, 40}, 250, 36, d.currentLap);
-  block(rightPanel, "BestLap", "BEST LAP", {-10, -45}, 250, 36, d.bestLap);
+  block(rightPanel, "CurrentLap", "LAP TIME", {0, 40}, 240, 36, d.currentLap);
+  block(rightPanel, "BestLap", "BEST LAP", {0, -45}, 240, 36, d.bestLap);
 
   // The race type's own reading, under the lap panel.
   GameObject& reading = Backing(hud, "ReadingPanel", {150, 40}, {270, 130}, left);
   d.readingPanel = &reading;
-  d.readingCaption = &Label(reading, "ReadingCaption", "", {-10, 40}, {250, 26}, middle, 20);
+  d.readingCaption = &Label(reading, "ReadingCaption", "", {0, 40}, {240, 26}, middle, 20);
   d.readingCaption->color = kCaption;
-  d.reading = &Label(reading, "ReadingText", "", {-10, 3}, {250, 46}, middle, 38);
-  d.readingDetail = &Label(reading, "ReadingDetail", "", {-10, -40}, {250, 28}, middle, 20);
+  d.reading = &Label(reading, "ReadingText", "", {0, 3}, {240, 46}, middle, 38);
+  d.readingDetail = &Label(reading, "ReadingDetail", "", {0, -40}, {240, 28}, middle, 20);
   d.readingDetail->color = kGold;
 
   GameObject& meter = Backing(hud, "SpeedPanel", {0, 80}, {300, 130}, bottom);
@@ -124,8 +129,9 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   d.pauseButton = &pauseButton;
 
   auto buttons = [&](GameObject& frame, float y, bool withNext, bool withResume) {
-    float x = withNext ? -270 : -180;
-    float step = withNext ? 180 : 180;
+    // A row of 170-wide buttons, centred in the frame whichever of them it has.
+    const float step = 180;
+    float x = -step * static_cast<float>(1 + withNext + withResume) / 2;
     if (withResume) {
       ui::Button(frame, "PauseRace", "RESUME", {x, y}, {170, 60}, pause);
       x += step;
@@ -217,7 +223,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
   d.rewardTrack = &ui::Label(rf, "RewardTrack", "", {0, -50}, {700, 36}, 26, kGold);
   for (int k = 0; k < kResultRows; ++k) {
     float x = -280 + 80.0f * k;
-    GameObject& place = ui::Node(rf, "Glow" + std::to_string(k + 1), {x, -120}, {64, 64});
+    GameObject& place = ui::Node(rf, "Glow" + std::to_string(k + 1), {x, -105}, {64, 64});
     place.AddComponent<Image>().color = ui::kMuted;
     GameObject& lit = ui::Node(place, "Highlight", {0, 0}, {72, 72});
     lit.AddComponent<Image>().color = kGold;
@@ -225,7 +231,7 @@ racing::RaceDisplay& BuildRaceDisplay(GameObject& canvas, racing::RaceManager& r
     ui::Label(place, "Place", std::to_string(k + 1), {0, 0}, {64, 64}, 30, ui::kInk, true);
     d.GlowObjs.push_back(&place);
   }
-  buttons(rf, -195, true, false);
+  buttons(rf, -205, true, false);
   d.raceRewardPanel = &reward;
 
   auto& audio = root.AddComponent<AudioSource>();

@@ -4,6 +4,7 @@
 
 #include "kits/vehicle/player_car_input.h"
 #include "kits/vehicle/vehicle_settings.h"
+#include "platform/input.h"
 #include "platform/ui_widgets.h"
 
 namespace vehicle {
@@ -20,11 +21,14 @@ GameObject& Group(Transform& parent, const std::string& name) {
 }
 
 GameObject& Pad(GameObject& parent, const std::string& name, const std::string& label, Vector2 at,
-                Vector2 size, Vector2 anchor, Color color) {
+                Vector2 size, Vector2 anchor, Color color, bool buttonFace = true) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
   UI::Rect(go, at, size, anchor);
   go.AddComponent<Image>().color = color;
+  // It wears the buttons' look: the window raises its virtual button while it is held, and
+  // the face sinks for as long.
+  if (buttonFace) go.AddComponent<Selectable>();
   GameObject& text = GameObject::Create(name + "Label");
   text.transform().SetParent(&go.transform(), false);
   UI::Rect(text, {0, 0}, {0, 0}).Stretch();
@@ -42,11 +46,12 @@ MobileControls& MobileControls::Build(Transform& canvas, PlayerCarInput* input) 
   auto& controls = root.AddComponent<MobileControls>();
   controls.input = input;
   const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
-  const Color pedal{0.1f, 0.1f, 0.12f, 0.55f};
+  // See-through enough to show the road they sit on.
+  const Color pedal{0.3f, 0.33f, 0.42f, 0.7f};
 
   GameObject& pedals = Group(root.transform(), "Pedals");
-  Pad(pedals, "GAS", "GAS", {-110, 130}, {150, 190}, bottomRight, {0.1f, 0.45f, 0.15f, 0.6f});
-  Pad(pedals, "BRAKE", "BRAKE", {-280, 110}, {150, 150}, bottomRight, {0.5f, 0.1f, 0.1f, 0.6f});
+  Pad(pedals, "GAS", "GAS", {-110, 130}, {150, 190}, bottomRight, {0.2f, 0.7f, 0.3f, 0.75f});
+  Pad(pedals, "BRAKE", "BRAKE", {-280, 110}, {150, 150}, bottomRight, {0.75f, 0.2f, 0.2f, 0.75f});
   Pad(pedals, "HANDBRAKE", "HAND", {-195, 280}, {130, 90}, bottomRight, pedal);
   controls.pedals = &pedals;
 
@@ -56,7 +61,7 @@ MobileControls& MobileControls::Build(Transform& canvas, PlayerCarInput* input) 
   controls.arrows = &arrows;
 
   GameObject& wheel = Pad(root, "SteeringWheel", "", {190, 190}, {300, 300}, bottomLeft,
-                          {0.1f, 0.1f, 0.12f, 0.45f});
+                          {0.1f, 0.1f, 0.12f, 0.45f}, false);
   GameObject& knob = GameObject::Create("SteeringKnob");
   knob.transform().SetParent(&wheel.transform(), false);
   controls.wheelKnob = &UI::Rect(knob, {0, 120}, {50, 50});
@@ -71,6 +76,12 @@ void MobileControls::Update() {
   SetActive(pedals, true);
   SetActive(arrows, type == MobileControllerType::TouchScreen);
   SetActive(wheel, type == MobileControllerType::SteeringWheel);
+  for (GameObject* group : {pedals.get(), arrows.get()}) {
+    if (!group) continue;
+    for (Transform* pad : group->transform().children())
+      if (auto* face = pad->GetComponent<Selectable>())
+        face->pressed = Input::GetButton(pad->gameObject().name);
+  }
   PlayerCarInput* in = input.get();
   if (in && wheel && !in->steeringWheel) in->steeringWheel = wheel->GetComponent<RectTransform>();
   // The knob marks the wheel's top as it turns.

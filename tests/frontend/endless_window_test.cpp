@@ -1,6 +1,7 @@
 // The endless run in the window: the road, the player's car and the HUD's labels are drawn
 // where the scene puts them. Each is checked by hiding it and seeing its place change.
 #include "app/scenes/catalogue.h"
+#include "app/scenes/menu_widgets.h"
 #include "endless/gameplay_controller.h"
 #include "endless/lane_manager.h"
 #include "window_fixture.h"
@@ -106,6 +107,52 @@ TEST_F(EndlessWindowTest, QuickTapsAndEscapeReachTheRun) {
   tap(SDLK_ESCAPE);
   EXPECT_EQ(run->currentGameState, GameState::PLAYING);
   EXPECT_FALSE(run->gamePauseScreen->activeSelf());
+}
+
+// The pause screen is a dialog like the menus': its box hides the run and its HUD, and its
+// buttons wear their faces' colours, whole.
+TEST_F(EndlessWindowTest, ThePauseScreenHidesTheRunBehindItsBox) {
+  SceneCatalogue catalogue;
+  content::RegisterScenes(catalogue);
+  if (catalogue.IndexOf("Endless") < 0) GTEST_SKIP() << "the Endless scene is not in this build";
+  Open([&catalogue] { catalogue.At(catalogue.IndexOf("Endless"))->build(); });
+  Step(60);
+  PushMotion({5, 5});  // over no button: every face in its own colour
+  PushKey(SDLK_ESCAPE, true);
+  PushKey(SDLK_ESCAPE, false);
+  Step(2);
+  GameplayController* run = GameplayController::Instance();
+  ASSERT_TRUE(run && run->gamePauseScreen && run->gamePauseScreen->activeSelf());
+  Transform* box = run->gamePauseScreen->transform().Find("Box");
+  ASSERT_TRUE(box);
+  Rect r = box->GetComponent<RectTransform>()->CanvasRect();
+  Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, width(), height());
+  Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, width(), height());
+  int x0 = static_cast<int>(a.x) + 8, y0 = static_cast<int>(a.y) + 8;
+  int x1 = static_cast<int>(b.x) - 8, y1 = static_cast<int>(b.y) - 8;
+  GameObject* hud = GameObject::Find("HUD");
+  GameObject* road = GameObject::Find("Road");
+  ASSERT_TRUE(hud && road);
+  frontend::Picture with = window_->Capture();
+  hud->SetActive(false);
+  road->SetActive(false);
+  frontend::Picture without = window_->Capture();
+  hud->SetActive(true);
+  road->SetActive(true);
+  EXPECT_EQ(Changed(with, without, x0, y0, x1, y1), 0) << "the run shows through the box";
+
+  const std::pair<const char*, Color> faces[] = {
+      {"ResumeGame", content::widgets::palette::kAccent},
+      {"RestartGame", content::widgets::palette::kButton},
+      {"AskExit", content::widgets::palette::kBad}};
+  for (const auto& [name, colour] : faces) {
+    Transform* button = box->Find(name);
+    ASSERT_TRUE(button) << name;
+    Rect f = button->GetComponent<RectTransform>()->CanvasRect();
+    Vector2 spot = frontend::CanvasToWindow({f.x + 20, f.y + f.height / 2}, width(), height());
+    EXPECT_TRUE(Near(At(with, static_cast<int>(spot.x), static_cast<int>(spot.y)), colour, 12))
+        << name;
+  }
 }
 
 }  // namespace

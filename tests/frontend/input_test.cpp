@@ -2,6 +2,7 @@
 // states, the on-screen virtual buttons, keys, a controller, typing and full screen.
 #include "platform/input.h"
 #include "frontend/input_mapping.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/input_bindings.h"
 #include "platform/time.h"
 #include "window_fixture.h"
@@ -61,8 +62,9 @@ TEST_F(WindowTest, ClickOnDrawnButtonReachesIt) {
 TEST_F(WindowTest, ButtonStatesAreDrawn) {
   Open([] { BuildRoadScene({}); });
   Step(1);
+  // On the face, clear of its rounded corner and its lower lip.
   Vector2 probe =
-      frontend::CanvasToWindow({kButtonRect.x + 6, kButtonRect.y + 6}, width(), height());
+      frontend::CanvasToWindow({kButtonRect.x + 20, kButtonRect.y + 20}, width(), height());
   auto colour = [&] {
     return At(window_->Capture(), static_cast<int>(probe.x), static_cast<int>(probe.y));
   };
@@ -118,6 +120,38 @@ TEST_F(WindowTest, OnScreenControlsRaiseVirtualButtons) {
   PushMouse(CentreOf({1280 - 250, 50, 200, 200}), true);
   Step(1);
   EXPECT_TRUE(Input::GetButton("RIGHT"));
+}
+
+// The race's pedals wear the buttons' face: rounded, and sunk while a touch holds one.
+TEST_F(WindowTest, PedalsSinkWhileHeld) {
+  Open([] {
+    MakeCamera();
+    vehicle::MobileControls::Build(MakeCanvas().transform(), nullptr);
+  });
+  Step(2);
+  GameObject* gas = GameObject::Find("GAS");
+  ASSERT_TRUE(gas);
+  Rect r = gas->GetComponent<RectTransform>()->CanvasRect();
+  Vector2 spot = frontend::CanvasToWindow({r.x + 12, r.y + r.height / 2}, width(), height());
+  Vector2 corner = frontend::CanvasToWindow({r.x + 1, r.y + r.height - 1}, width(), height());
+  auto at = [](const frontend::Picture& p, Vector2 v) {
+    return At(p, static_cast<int>(v.x), static_cast<int>(v.y));
+  };
+  auto light = [](Pixel p) { return p.r + p.g + p.b; };
+  frontend::Picture up = window_->Capture();
+  PushMouse(CentreOf(r), true);
+  Step(2);
+  ASSERT_TRUE(Input::GetButton("GAS"));
+  frontend::Picture held = window_->Capture();
+  EXPECT_LT(light(at(held, spot)), light(at(up, spot)) - 30);
+  PushMouse(CentreOf(r), false);
+  Step(2);
+  EXPECT_EQ(light(at(window_->Capture(), spot)), light(at(up, spot)));
+  gas->SetActive(false);
+  Step(1);
+  frontend::Picture bare = window_->Capture();
+  Pixel a = at(up, corner), b = at(bare, corner);
+  EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 6) << "square corner";
 }
 
 TEST(KeyMapping, KeysAndControllerButtons) {

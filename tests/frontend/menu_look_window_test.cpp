@@ -204,6 +204,28 @@ TEST_F(WindowTest, ButtonsShowHoverPressedAndDisabled) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A face's corners are rounded: the very corner shows what is behind the button, the middle
+// of its edges the face.
+TEST_F(WindowTest, ButtonCornersAreRound) {
+  Open([] { BuildRoadScene({}); });
+  PushMotion({5, 5});
+  Step(2);
+  GameObject* go = GameObject::Find("PlayBtn");
+  ASSERT_TRUE(go);
+  frontend::Picture with = window_->Capture();
+  go->SetActive(false);
+  Step(1);
+  frontend::Picture without = window_->Capture();
+  go->SetActive(true);
+  Box face = WindowBox(kButtonRect, width(), height());
+  int x0 = face.x0 + 1, y0 = face.y0 + 1, x1 = face.x1 - 2;
+  EXPECT_LE(Difference(At(with, x0, y0), At(without, x0, y0)), 6) << "top-left corner";
+  EXPECT_LE(Difference(At(with, x1, y0), At(without, x1, y0)), 6) << "top-right corner";
+  int mid = (face.x0 + face.x1) / 2, side = (face.y0 + face.y1) / 2;
+  EXPECT_GT(Difference(At(with, mid, y0 + 1), At(without, mid, y0 + 1)), 40) << "top edge";
+  EXPECT_GT(Difference(At(with, x0 + 1, side), At(without, x0 + 1, side)), 40) << "left edge";
+}
+
 // A new scene fades in from black; its buttons answer from the first frame, and after the
 // fade the picture is the scene's own, even with the game paused.
 TEST_F(WindowTest, SceneFadeEndsAndLetsClicksThrough) {

@@ -4,6 +4,7 @@
 // and the start's and the finish's sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,30 @@ TEST_F(RaceDisplayTest, ATournamentShowsItsOwnPanelsAtTheEnd) {
   Seconds(5);
   EXPECT_EQ(Race()->state(), RaceState::Complete);
   EXPECT_FALSE(Shown("RaceCompletePanel"));
+}
+
+// Each panel's row of buttons sits in the middle of its frame, whichever buttons it has.
+TEST_F(RaceDisplayTest, EachPanelsButtonsAreCentredInItsFrame) {
+  Build(RaceType::Circuit, 1, 1, nullptr, true);
+  racing::RaceDisplay& d = Display();
+  const std::pair<const char*, GameObject*> panels[] = {{"pause", d.pausePanel.get()},
+                                                        {"fail", d.failPanel.get()},
+                                                        {"complete", d.raceCompletePanel.get()},
+                                                        {"reward", d.raceRewardPanel.get()}};
+  for (const auto& [panel, shade] : panels) {
+    ASSERT_TRUE(shade) << panel;
+    Transform* frame = shade->transform().Find("Frame");
+    ASSERT_TRUE(frame) << panel;
+    float left = 1e9f, right = -1e9f;
+    for (Transform* c : frame->children()) {
+      if (!c->GetComponent<Button>()) continue;
+      const auto* r = c->GetComponent<RectTransform>();
+      left = std::min(left, r->anchoredPosition.x - r->sizeDelta.x / 2);
+      right = std::max(right, r->anchoredPosition.x + r->sizeDelta.x / 2);
+    }
+    ASSERT_LT(left, right) << panel << " has no buttons";
+    EXPECT_NEAR(left + right, 0, 1) << panel;
+  }
 }
 
 TEST_F(RaceDisplayTest, TheGameCanTakeTheScreenOverAtTheStart) {

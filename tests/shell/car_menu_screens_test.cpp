@@ -258,7 +258,8 @@ TEST_F(CarMenuTest, SettingsAndCustomizeMarkTheirChoice) {
   const std::vector<std::string> rims = {"SetRims(0)", "SetRims(1)", "SetRims(2)"};
   Open();
   Press("Settings");
-  EXPECT_EQ(marked(levels), "SetGraphicLevel(2)") << "HIGH until one is chosen";
+  EXPECT_EQ(marked(levels), "SetGraphicLevel(1)") << "MEDIUM, the level run, until one is chosen";
+  EXPECT_EQ(TextOf("GraphicLevel"), "MEDIUM");
   EXPECT_EQ(marked(controls), "SetControlType(Touch)");
   EXPECT_EQ(TextOf("ControlType"), "TOUCH");
   Press("SetGraphicLevel(0)");
