@@ -351,6 +351,13 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
   float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
   float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
+  // Whether a sphere (centre in the eye) may show, up to `far` metres off.
+  auto InView = [&](Vector3 centre, float radius, float far) {
+    float x = centre.x, y = centre.y, depth = -centre.z;
+    if (depth + radius < camera->nearClipPlane || depth - radius > far) return false;
+    return (tx * depth - std::fabs(x)) * nx >= -radius &&
+           (ty * depth - std::fabs(y)) * ny >= -radius;
+  };
   std::vector<Drawable> opaque, blended;
   std::vector<PlacedList> casters;
   for (MeshRenderer* mr : meshes_) {
@@ -370,10 +377,8 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     // What lies behind the camera can still throw its shadow into the view.
     if (shadows && mr->castShadows && !transparent)
       casters.push_back({MeshListFor(*mr), model, TransformPoint(model, local), radius});
-    float x = centre.x, y = centre.y, depth = -centre.z;
-    if (depth + radius < camera->nearClipPlane || depth - radius > farthest) continue;
-    if ((tx * depth - std::fabs(x)) * nx < -radius || (ty * depth - std::fabs(y)) * ny < -radius)
-      continue;
+    const float depth = -centre.z;
+    if (!InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
     if (depth > radius && radius < detail.smallestSize * depth) continue;
     (transparent ? blended : opaque).push_back({mr, depth, mv, radius});
@@ -441,7 +446,11 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   if (!waters_.empty()) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
     // Under the minimap's picture the sea needs no fine waves.
-    water_.Draw(waters_, view, ct.position(), viewCamera ? kSecondViewWaterCells : 512);
+    // The sea is not held to the level's draw distance: the camera's far plane ends it.
+    auto seaInView = [&](Vector3 centre, float radius) {
+      return InView(TransformPoint(view, centre), radius, camera->farClipPlane);
+    };
+    water_.Draw(waters_, view, ct.position(), seaInView, viewCamera ? kSecondViewWaterCells : 512);
     state = DrawState{};
   }
   std::sort(blended.begin(), blended.end(),

@@ -17,24 +17,34 @@ namespace {
 
 using namespace engine;
 
-class CoastWaterWindowTest : public WindowTest {};
+class CoastWaterWindowTest : public WindowTest {
+ protected:
+  void OpenCoast() {
+    // The game manager outlives each test's engine: the coast is asked for, not left to chance.
+    GameManager::Instance().CurrentTrack = 4;
+    OpenGameScene("Track04");
+  }
+  // The main camera, freed from the car, at this pose.
+  void Look(Vector3 eye, Quaternion rotation) {
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    if (auto* chase = camera->GetComponent<vehicle::ChaseCamera>()) chase->SetEnabled(false);
+    camera->transform().SetPosition(eye);
+    camera->transform().SetRotation(rotation);
+  }
+};
 
 TEST_F(CoastWaterWindowTest, TheSeaAndWhatFloatsOnItAreDrawn) {
-  // The game manager outlives each test's engine: the coast is asked for, not left to chance.
-  GameManager::Instance().CurrentTrack = 4;
-  OpenGameScene("Track04");
+  OpenCoast();
   Step(60 * 3);  // the crates have come down, the boats settled
   GameObject* boat = GameObject::Find("Boat1");
   GameObject* ocean = GameObject::Find("Ocean");
   ASSERT_TRUE(boat && ocean);
   // Look at the boat from the beach, across the water.
-  Camera* camera = Camera::main();
-  ASSERT_TRUE(camera);
-  if (auto* chase = camera->GetComponent<vehicle::ChaseCamera>()) chase->SetEnabled(false);
   Vector3 target = boat->transform().position();
   Vector3 eye = target + Vector3{24, 6, 24};
-  camera->transform().SetPosition(eye);
-  camera->transform().SetRotation(Quaternion::LookRotation(target - eye, Vector3::up()));
+  Look(eye, Quaternion::LookRotation(target - eye, Vector3::up()));
+  Camera* camera = Camera::main();
   Step(1);
   frontend::Picture shot = window_->Capture();
   if (const char* dir = std::getenv("RACER_TEST_SHOTS"))
@@ -67,6 +77,37 @@ TEST_F(CoastWaterWindowTest, TheSeaAndWhatFloatsOnItAreDrawn) {
   const int x = w * 440 / 1280;
   Pixel top = At(up, x, h * 110 / 720), low = At(up, x, h * 500 / 720);
   EXPECT_GT(low.r + low.g + low.b, top.r + top.g + top.b + 20);
+}
+
+// Only the parts of the sea in view are sent to be drawn: whichever way the camera turns,
+// the water still reaches both edges of the picture and the foot of it.
+TEST_F(CoastWaterWindowTest, TheSeaFillsTheViewWhicheverWayTheCameraTurns) {
+  OpenCoast();
+  Step(2);
+  GameObject* ocean = GameObject::Find("Ocean");
+  GameObject* boat = GameObject::Find("Boat1");
+  ASSERT_TRUE(ocean && boat);
+  auto* water = ocean->GetComponent<WaterSurface>();
+  ASSERT_TRUE(water);
+  // Above a boat's mooring, out at sea, looking down on the water round it.
+  const Vector3 eye = boat->transform().position() + Vector3{0, 10, 0};
+  const int w = width(), h = height();
+  struct View {
+    float heading, pitch;
+  };
+  for (View v : {View{0, 35}, View{90, 35}, View{180, 35}, View{270, 35}, View{45, 70}}) {
+    SCOPED_TRACE(testing::Message() << "heading " << v.heading << " pitch " << v.pitch);
+    Look(eye, Quaternion::Euler(v.pitch, v.heading, 0));
+    Step(1);
+    frontend::Picture sea = window_->Capture();
+    water->SetEnabled(false);
+    frontend::Picture dry = window_->Capture();
+    water->SetEnabled(true);
+    // Strips along the left and right edges and across the foot, clear of the boat below.
+    EXPECT_GT(Changed(sea, dry, 0, h / 2, w / 16, h * 7 / 8), w / 16 * h * 3 / 8 / 2);
+    EXPECT_GT(Changed(sea, dry, w - w / 16, h / 2, w, h * 7 / 8), w / 16 * h * 3 / 8 / 2);
+    EXPECT_GT(Changed(sea, dry, w / 16, h * 7 / 8, w / 3, h), (w / 3 - w / 16) * (h / 8) / 2);
+  }
 }
 
 }  // namespace
