@@ -72,6 +72,8 @@ void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1) {
 }
 
 void UiRenderer::FillRect(const Rect& r, Color c) {
+  // Blending nothing leaves every pixel as it was.
+  if (c.a <= 0) return;
   glDisable(GL_TEXTURE_2D);
   glColor4f(c.r, c.g, c.b, c.a);
   Quad(r, 0, 0, 1, 1);
@@ -240,11 +242,41 @@ void UiRenderer::DrawChosenMark(const Rect& r, float alpha) {
   Disc(b, w / 2, ink);
 }
 
-void UiRenderer::DrawShadow(const Rect& r, float alpha) {
+void UiRenderer::FillCorners(float x0, float y0, float x1, float y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  glBegin(GL_QUADS);
+  glVertex2f(x0, y0);
+  glVertex2f(x1, y0);
+  glVertex2f(x1, y1);
+  glVertex2f(x0, y1);
+  glEnd();
+}
+
+void UiRenderer::DrawShadow(const Rect& r, float alpha, bool opaque) {
   for (int i = 3; i >= 1; --i) {
     float grow = 4.0f * static_cast<float>(i);
-    FillRect({r.x - grow, r.y - grow - 6, r.width + 2 * grow, r.height + 2 * grow},
-             {0, 0, 0, 0.16f * alpha});
+    Rect s{r.x - grow, r.y - grow - 6, r.width + 2 * grow, r.height + 2 * grow};
+    if (!opaque) {
+      FillRect(s, {0, 0, 0, 0.16f * alpha});
+      continue;
+    }
+    // A dialog's shadow is three layers the size of the panel; under the panel they are
+    // painted over, and at 1280×720 on a software renderer that is a screenful of blending.
+    // Rects meeting on an edge share its pixels exactly once, so the pieces around the
+    // panel draw the same picture.
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 0, 0.16f * alpha);
+    float sx0 = s.x, sy0 = s.y, sx1 = s.x + s.width, sy1 = s.y + s.height;
+    float ix0 = std::max(sx0, r.x), iy0 = std::max(sy0, r.y);
+    float ix1 = std::min(sx1, r.x + r.width), iy1 = std::min(sy1, r.y + r.height);
+    if (ix1 <= ix0 || iy1 <= iy0) {
+      FillCorners(sx0, sy0, sx1, sy1);
+      continue;
+    }
+    FillCorners(sx0, sy0, sx1, iy0);
+    FillCorners(sx0, iy1, sx1, sy1);
+    FillCorners(sx0, iy0, ix0, iy1);
+    FillCorners(ix1, iy0, sx1, iy1);
   }
 }
 
@@ -286,9 +318,14 @@ void UiRenderer::DrawInputField(const InputField& field, const Rect& r, float al
 }
 
 int UiRenderer::Draw(int width, int height, double realTime, const std::vector<Canvas*>& canvases) {
+  return DrawGraphics(width, height, realTime, UI::DrawOrder(canvases));
+}
+
+int UiRenderer::DrawGraphics(int width, int height, double realTime,
+                             const std::vector<Graphic*>& drawOrder) {
   BeginCanvas(width, height);
   int drawn = 0;
-  for (Graphic* g : UI::DrawOrder(canvases)) {
+  for (Graphic* g : drawOrder) {
     auto* rt = g->GetComponent<RectTransform>();
     Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
     auto* button = g->GetComponent<Selectable>();
@@ -300,7 +337,12 @@ int UiRenderer::Draw(int width, int height, double realTime, const std::vector<C
       DrawButton(*img, *button, r, c);
     } else if (img) {
       float alpha = g->EffectiveAlpha();
-      if (img->dropShadow) DrawShadow(r, alpha);
+      if (img->dropShadow) {
+        bool textured = img->sprite && (img->sprite->picture || !img->sprite->texture.empty());
+        DrawShadow(
+            r, alpha,
+            alpha >= 1 && img->color.a >= 1 && !textured && img->type != Image::Type::Filled);
+      }
       DrawImage(*img, {g->color.r, g->color.g, g->color.b, alpha});
       if (img->outlineWidth > 0)
         Outline(r, img->outlineWidth,
