@@ -38,8 +38,9 @@ class UiRenderer {
                 engine::TextAnchor alignment, bool bold);
 
  private:
-  void DrawImage(const engine::Image& image, engine::Color c);
-  void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c);
+  // `hole`: a part an opaque panel drawn later covers; a plain fill leaves it out.
+  void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c,
+                   const engine::Rect* hole = nullptr);
   void DrawButton(const engine::Image& image, const engine::Selectable& button, engine::Rect r,
                   engine::Color c);
   void DrawChosenMark(const engine::Rect& r, float alpha);
@@ -50,6 +51,8 @@ class UiRenderer {
   void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);
   // An untextured rect given by its corners, so pieces cut from one share its exact edges.
   void FillCorners(float x0, float y0, float x1, float y1);
+  // An untextured rect in the current colour, less the part inside `hole` when given.
+  void FillAround(const engine::Rect& r, const engine::Rect* hole);
 
   TextureCache& textures_;
   Fonts& fonts_;
