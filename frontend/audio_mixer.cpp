@@ -37,10 +37,8 @@ float RollOff(const AudioSource& s) {
 }  // namespace
 
 AudioMixer::~AudioMixer() {
-  if (device_) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioMixer::Open() {
@@ -48,6 +46,7 @@ bool AudioMixer::Open() {
     Debug::LogWarning(std::string("no sound device, playing silently: ") + SDL_GetError());
     return false;
   }
+  audioStarted_ = true;
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -57,8 +56,9 @@ bool AudioMixer::Open() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!device_) {
+    // The subsystem stays up until the mixer goes: stopping it waits for SDL's device watcher,
+    // a tenth of a second the first frame would wait too.
     Debug::LogWarning(std::string("no sound device, playing silently: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_PauseAudioDevice(device_, 0);

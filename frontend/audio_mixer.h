@@ -58,6 +58,7 @@ class AudioMixer {
   bool paused_ = false;
   std::map<std::string, Samples> clips_;
   uint32_t device_ = 0;
+  bool audioStarted_ = false;
 };
 
 }  // namespace frontend

@@ -330,10 +330,11 @@ void InputMapper::PointerUp(Engine& engine, Vector2 p, bool click) {
   if (click && pressed && UI::HitTest(p) == pressed) engine.input().QueueClickAt(p);
 }
 
-void InputMapper::UpdatePointer(Engine& engine) {
+void InputMapper::UpdatePointer(Engine& engine, const std::vector<Graphic*>& drawOrder) {
   // Until the mouse first moves it is off the canvas and over nothing: no walk of the UI.
   const bool offCanvas = pointer_.x < 0 && pointer_.y < 0;
-  Selectable* target = offCanvas || AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_);
+  Selectable* target =
+      offCanvas || AdCoversScreen(engine) ? nullptr : UI::HitTest(pointer_, drawOrder);
   if (Selectable* old = shown_.get(); old && old != target) {
     old->hovered = false;
     old->pressed = false;

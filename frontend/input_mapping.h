@@ -35,8 +35,9 @@ class InputMapper {
   void Start();
   // One SDL event; the window size maps pointer positions to the canvas.
   void Handle(const SDL_Event& event, engine::Engine& engine, int width, int height);
-  // After the frame's events: hover and pressed states of the button under the pointer.
-  void UpdatePointer(engine::Engine& engine);
+  // Hover and pressed states of the button under the pointer, over this frame's UI in
+  // drawing order (the order the draw walks anyway: no second walk of the scene).
+  void UpdatePointer(engine::Engine& engine, const std::vector<engine::Graphic*>& drawOrder);
   // Vibrations the game asked for since the last call (rumbles any controller).
   int TakeVibrations(engine::Engine& engine);
   bool fullScreenToggled() const { return fullScreenToggled_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/assets.h"
+#include "frontend/mipmaps.h"
 #include "platform/log.h"
 
 namespace frontend {
@@ -22,9 +23,21 @@ Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repe
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (repeat) glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (repeat) {
+    std::vector<unsigned char> level;
+    const unsigned char* from = pixels;
+    int w = width, h = height;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+      int hw = 0, hh = 0;
+      level = HalveRgba(from, w, h, hw, hh);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA, hw, hh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      from = level.data();
+      w = hw;
+      h = hh;
+    }
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
   return t;
 }

@@ -68,6 +68,25 @@ Contour RoundedContour(const Rect& r, float radius) {
   return c;
 }
 
+Rect CanvasRectOf(const Graphic& g) {
+  auto* rt = g.GetComponent<RectTransform>();
+  return rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+}
+
+// A plain panel that paints every pixel of its rect over whatever lay there.
+bool IsOpaquePanel(const Graphic& g) {
+  auto* img = dynamic_cast<const Image*>(&g);
+  if (!img || g.GetComponent<Selectable>() || img->type == Image::Type::Filled) return false;
+  bool textured = img->sprite && (img->sprite->picture || !img->sprite->texture.empty());
+  return !textured && g.color.a >= 1 && g.EffectiveAlpha() >= 1;
+}
+
+float OverlapArea(const Rect& a, const Rect& b) {
+  float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
 }  // namespace
 
 void UiRenderer::BeginCanvas(int width, int height) {
@@ -103,17 +122,14 @@ void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1) {
 }
 
 void UiRenderer::FillRect(const Rect& r, Color c) {
+  // Blending nothing leaves every pixel as it was.
+  if (c.a <= 0) return;
   glDisable(GL_TEXTURE_2D);
   glColor4f(c.r, c.g, c.b, c.a);
   Quad(r, 0, 0, 1, 1);
 }
 
-void UiRenderer::DrawImage(const Image& image, Color c) {
-  auto* rt = image.GetComponent<RectTransform>();
-  DrawImageAt(image, rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight}, c);
-}
-
-void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c) {
+void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c, const Rect* hole) {
   const Texture* tex = nullptr;
   if (image.sprite && image.sprite->picture)
     tex = &textures_.Get(image.sprite->picture);
@@ -133,7 +149,10 @@ void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c) {
   }
   glColor4f(c.r, c.g, c.b, c.a);
   if (image.type != Image::Type::Filled) {
-    Quad(r, 0, 0, 1, 1);
+    if (hole && !tex)
+      FillAround(r, hole);
+    else
+      Quad(r, 0, 0, 1, 1);
     return;
   }
   float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -310,11 +329,44 @@ void UiRenderer::DrawChosenMark(const Rect& r, float corner, float alpha) {
   Disc(b, w / 2, ink);
 }
 
-void UiRenderer::DrawShadow(const Rect& r, float alpha) {
+void UiRenderer::FillCorners(float x0, float y0, float x1, float y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  glBegin(GL_QUADS);
+  glVertex2f(x0, y0);
+  glVertex2f(x1, y0);
+  glVertex2f(x1, y1);
+  glVertex2f(x0, y1);
+  glEnd();
+}
+
+void UiRenderer::FillAround(const Rect& r, const Rect* hole) {
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+  if (!hole) {
+    FillCorners(x0, y0, x1, y1);
+    return;
+  }
+  // Rects meeting on an edge share its pixels exactly once, so the pieces around the hole
+  // and the opaque panel later drawn over it make the same picture as the whole rect did.
+  float ix0 = std::max(x0, hole->x), iy0 = std::max(y0, hole->y);
+  float ix1 = std::min(x1, hole->x + hole->width), iy1 = std::min(y1, hole->y + hole->height);
+  if (ix1 <= ix0 || iy1 <= iy0) {
+    FillCorners(x0, y0, x1, y1);
+    return;
+  }
+  FillCorners(x0, y0, x1, iy0);
+  FillCorners(x0, iy1, x1, y1);
+  FillCorners(x0, iy0, ix0, iy1);
+  FillCorners(ix1, iy0, x1, iy1);
+}
+
+void UiRenderer::DrawShadow(const Rect& r, float alpha, bool opaque) {
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(0, 0, 0, 0.16f * alpha);
   for (int i = 3; i >= 1; --i) {
     float grow = 4.0f * static_cast<float>(i);
-    FillRect({r.x - grow, r.y - grow - 6, r.width + 2 * grow, r.height + 2 * grow},
-             {0, 0, 0, 0.16f * alpha});
+    // Three layers the size of the panel: under an opaque one they would be painted over.
+    FillAround({r.x - grow, r.y - grow - 6, r.width + 2 * grow, r.height + 2 * grow},
+               opaque ? &r : nullptr);
   }
 }
 
@@ -356,11 +408,31 @@ void UiRenderer::DrawInputField(const InputField& field, const Rect& r, float al
 }
 
 int UiRenderer::Draw(int width, int height, double realTime, const std::vector<Canvas*>& canvases) {
+  return DrawGraphics(width, height, realTime, UI::DrawOrder(canvases));
+}
+
+int UiRenderer::DrawGraphics(int width, int height, double realTime,
+                             const std::vector<Graphic*>& drawOrder) {
   BeginCanvas(width, height);
+  // A dialog's dimmed backdrop and shadow are screenfuls of blending, and a software
+  // renderer pays for every pixel: what an opaque panel drawn later covers is left out.
+  std::vector<std::pair<size_t, Rect>> panels;
+  for (size_t i = 0; i < drawOrder.size(); ++i)
+    if (IsOpaquePanel(*drawOrder[i])) panels.emplace_back(i, CanvasRectOf(*drawOrder[i]));
+  auto coveredLater = [&](size_t index, const Rect& r) -> const Rect* {
+    const Rect* best = nullptr;
+    float most = 0;
+    for (const auto& [at, panel] : panels)
+      if (float area = at > index ? OverlapArea(r, panel) : 0; area > most) {
+        most = area;
+        best = &panel;
+      }
+    return best;
+  };
   int drawn = 0;
-  for (Graphic* g : UI::DrawOrder(canvases)) {
-    auto* rt = g->GetComponent<RectTransform>();
-    Rect r = rt ? rt->CanvasRect() : Rect{0, 0, kReferenceWidth, kReferenceHeight};
+  for (size_t index = 0; index < drawOrder.size(); ++index) {
+    Graphic* g = drawOrder[index];
+    Rect r = CanvasRectOf(*g);
     auto* button = g->GetComponent<Selectable>();
     auto* img = dynamic_cast<Image*>(g);
     if (img && button) {
@@ -370,8 +442,8 @@ int UiRenderer::Draw(int width, int height, double realTime, const std::vector<C
       DrawButton(*img, *button, r, c);
     } else if (img) {
       float alpha = g->EffectiveAlpha();
-      if (img->dropShadow) DrawShadow(r, alpha);
-      DrawImage(*img, {g->color.r, g->color.g, g->color.b, alpha});
+      if (img->dropShadow) DrawShadow(r, alpha, IsOpaquePanel(*img));
+      DrawImageAt(*img, r, {g->color.r, g->color.g, g->color.b, alpha}, coveredLater(index, r));
       if (img->outlineWidth > 0)
         Outline(r, img->outlineWidth,
                 {img->outlineColor.r, img->outlineColor.g, img->outlineColor.b,

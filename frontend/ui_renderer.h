@@ -18,6 +18,9 @@ class UiRenderer {
   UiRenderer(TextureCache& textures, Fonts& fonts) : textures_(textures), fonts_(fonts) {}
   // Draws the graphics of these canvases (the enabled ones this frame); returns how many.
   int Draw(int width, int height, double realTime, const std::vector<engine::Canvas*>& canvases);
+  // The same for graphics already in drawing order (UI::DrawOrder).
+  int DrawGraphics(int width, int height, double realTime,
+                   const std::vector<engine::Graphic*>& drawOrder);
 
   // Drawing primitives in canvas units, for overlays the frontend adds itself.
   // Sets up the reference canvas over the window of the last Draw (or the size given).
@@ -39,16 +42,22 @@ class UiRenderer {
                 engine::TextAnchor alignment, bool bold);
 
  private:
-  void DrawImage(const engine::Image& image, engine::Color c);
-  void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c);
+  // `hole`: a part an opaque panel drawn later covers; a plain fill leaves it out.
+  void DrawImageAt(const engine::Image& image, engine::Rect r, engine::Color c,
+                   const engine::Rect* hole = nullptr);
   void DrawButton(const engine::Image& image, const engine::Selectable& button, engine::Rect r,
                   engine::Color c);
   // `corner`: the rounding of the face it rings (0 for a picture's square edge).
   void DrawChosenMark(const engine::Rect& r, float corner, float alpha);
-  void DrawShadow(const engine::Rect& r, float alpha);
+  // `opaque`: the panel drawn next covers `r` fully, so the shadow is drawn only around it.
+  void DrawShadow(const engine::Rect& r, float alpha, bool opaque);
   void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
                       double realTime);
   void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);
+  // An untextured rect given by its corners, so pieces cut from one share its exact edges.
+  void FillCorners(float x0, float y0, float x1, float y1);
+  // An untextured rect in the current colour, less the part inside `hole` when given.
+  void FillAround(const engine::Rect& r, const engine::Rect* hole);
 
   TextureCache& textures_;
   Fonts& fonts_;

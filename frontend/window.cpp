@@ -113,7 +113,6 @@ bool GameWindow::BeginFrame(double& dt) {
   display_.SetWindowedSize(Screen::windowedWidth(), Screen::windowedHeight());
   display_.SetVSync(Screen::vSync());
   Screen::SetSize(display_.width(), display_.height());
-  input_.UpdatePointer(engine_);
   return true;
 }
 
@@ -129,11 +128,14 @@ void GameWindow::Draw() {
   }
   int w = display_.width(), h = display_.height();
   scene_->Collect();
+  // Hover is only drawn, so it is found here, from the graphics the draw walks anyway.
+  std::vector<Graphic*> order = UI::DrawOrder(scene_->canvases());
+  input_.UpdatePointer(engine_, order);
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
   stats_.lastMeshes = s.meshes;
   double now = engine_.time().realtimeSinceStartup;
-  stats_.lastGraphics = ui_->Draw(w, h, now, scene_->canvases());
+  stats_.lastGraphics = ui_->DrawGraphics(w, h, now, order);
   if (float dark = fade_.alpha(now); dark > 0) {
     ui_->BeginCanvas();
     ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});

@@ -120,12 +120,16 @@ std::vector<Graphic*> DrawOrder(std::vector<Canvas*> canvases) {
 }
 
 Button* HitTest(Vector2 p) {
-  auto order = DrawOrder();
+  return HitTest(p, DrawOrder());
+}
+
+Button* HitTest(Vector2 p, const std::vector<Graphic*>& order) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Graphic* g = *it;
     if (!g->raycastTarget) continue;
     bool hit;
-    if (auto* img = dynamic_cast<Image*>(g)) hit = img->HitAt(p);
+    if (auto* img = dynamic_cast<Image*>(g))
+      hit = img->HitAt(p);
     else {
       auto* rt = g->GetComponent<RectTransform>();
       hit = rt && rt->CanvasRect().Contains(p);

@@ -186,6 +186,8 @@ namespace UI {
 // The topmost visible, interactable button under a point of the reference canvas (drawing
 // order: canvases by sorting order, then the hierarchy, later siblings on top), or null.
 Button* HitTest(Vector2 canvasPoint);
+// The same over a drawing order already made this frame (the window draws from it too).
+Button* HitTest(Vector2 canvasPoint, const std::vector<Graphic*>& drawOrder);
 // Every visible graphic in drawing order.
 std::vector<Graphic*> DrawOrder();
 // The same for canvases already found this frame (a renderer that walked the scene anyway).
