@@ -272,7 +272,10 @@ void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r
   ButtonState state = StateOf(button);
   float alpha = c.a;
   bool textured = image.sprite && !image.sprite->texture.empty();
-  if (image.type == Image::Type::Filled || textured) {
+  bool picture = image.type == Image::Type::Filled || textured;
+  // A picture keeps its own square edge; a painted face is rounded.
+  float corner = picture ? 0 : std::min(kCorner, r.height * 0.3f);
+  if (picture) {
     // A picture keeps its colours: it only darkens, greys and gains a ring under the pointer.
     Color tint = state == ButtonState::Hovered ? c : FaceColor(c, state);
     DrawImageAt(image, r, tint);
@@ -280,7 +283,6 @@ void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r
   } else {
     Color face = FaceColor(c, state);
     bool raised = state != ButtonState::Pressed && state != ButtonState::Disabled;
-    float corner = std::min(kCorner, r.height * 0.3f);
     if (raised)
       FillRoundedRect({r.x, r.y - 4, r.width, r.height}, corner, {0, 0, 0, 0.35f * alpha});
     Rect body = r;
@@ -306,7 +308,7 @@ void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r
     else
       RoundedOutline(body, corner, 1.5f, {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a});
   }
-  if (button.chosen) DrawChosenMark(r, textured ? 0 : std::min(kCorner, r.height * 0.3f), alpha);
+  if (button.chosen) DrawChosenMark(r, corner, alpha);
 }
 
 void UiRenderer::DrawChosenMark(const Rect& r, float corner, float alpha) {
