@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/scenes/catalogue.h"
-#include "frontend/window.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/command_line.h"
@@ -16,6 +15,7 @@
 #include "platform/run_summary.h"
 #include "platform/runner.h"
 #include "platform/storage.h"
+#include "platform/window_library.h"
 
 namespace {
 
@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
     engine::HeadlessDriver driver;
     outcome = engine::RunFrames(game, options, driver, script ? &*script : nullptr);
   } else {
-    outcome = frontend::RunWindow(game, options, scene, script ? &*script : nullptr);
+    std::string why;
+    engine::RunWindowFunction runWindow = engine::OpenWindowLibrary(why);
+    if (!runWindow) return Fail(why);
+    outcome = runWindow(game, options, scene, script ? &*script : nullptr);
   }
   game.NotifyQuit();
   if (outcome.exitCode != 0) return Fail(outcome.error);

@@ -14,7 +14,7 @@ class Zt_LensFlare : public engine::Behaviour {
     flare = GetComponent<engine::LensFlare>();
   }
   void Update() override {
-    if (!parentLight || !flare || !engine::Engine::Current().drawing()) return;
+    if (!engine::Engine::Current().drawing() || !parentLight || !flare) return;
     flare->color = parentLight->color;
     flare->brightness = parentLight->intensity / 15;
   }

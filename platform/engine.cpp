@@ -60,6 +60,7 @@ Engine::~Engine() {
     if (objects_[i] && !objects_[i]->transform().parent()) DestroyNow(objects_[i].get());
   objects_.clear();
   behaviours_.clear();
+  behaviourOrders_.clear();
   updates_.Clear();
   lateUpdates_.Clear();
   fixedUpdates_.Clear();
@@ -276,8 +277,9 @@ size_t Engine::objectCount() const {
 void Engine::OnComponentAdded(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
-  behaviours_.push_back(b);
   b->order_ = nextOrder_++;
+  behaviours_.push_back(b);
+  behaviourOrders_.push_back(b->order_);
   if (auto known = defaultCallbacks_.find(std::type_index(typeid(*b)));
       known != defaultCallbacks_.end())
     b->defaultCallbacks_ = known->second;
@@ -422,13 +424,14 @@ void Engine::DestroyNow(GameObject* root) {
 
   if (Transform* p = root->transform_->parent_) std::erase(p->children_, root->transform_);
   root->transform_->parent_ = nullptr;
+  if (root->transform_->positionKnown_) root->transform_->ForgetPositions();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     for (auto& c : g->components_) {
       c->life_->alive = false;
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
         DropCallbacks(*b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        ForgetBehaviour(*b);
       }
     }
     g->life_->alive = false;
@@ -452,17 +455,28 @@ void Engine::DestroyComponentNow(Component* c) {
     if (!keep) return;
     routines_.StopAll(b);
     DropCallbacks(*b);
-    std::replace(behaviours_.begin(), behaviours_.end(), static_cast<Behaviour*>(b),
-                 static_cast<Behaviour*>(nullptr));
+    ForgetBehaviour(*b);
   }
   c->life_->alive = false;
   std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   needsCompact_ = true;
 }
 
+void Engine::ForgetBehaviour(const Behaviour& b) {
+  auto at = std::lower_bound(behaviourOrders_.begin(), behaviourOrders_.end(), b.order_);
+  if (at != behaviourOrders_.end() && *at == b.order_) behaviours_[at - behaviourOrders_.begin()] = nullptr;
+}
+
 void Engine::Compact() {
   needsCompact_ = false;
-  std::erase(behaviours_, nullptr);
+  size_t kept = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (behaviours_[i]) {
+      behaviours_[kept] = behaviours_[i];
+      behaviourOrders_[kept++] = behaviourOrders_[i];
+    }
+  behaviours_.resize(kept);
+  behaviourOrders_.resize(kept);
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }

@@ -204,6 +204,7 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void AwakeAndEnable(Behaviour& b);
   void Compact();
+  void ForgetBehaviour(const Behaviour& b);
   // Puts a behaviour on, or takes it off, the lists of the callbacks it overrides, as its
   // enabled and active state now stand.
   void RefreshCallbacks(Behaviour& b);
@@ -224,7 +225,10 @@ class Engine {
   std::optional<PendingScene> pendingScene_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Every behaviour in the order it joined, with that order beside it, so a destroyed one is
+  // found by a binary search; its slot reads null until the next compaction.
   std::vector<Behaviour*> behaviours_;
+  std::vector<uint64_t> behaviourOrders_;
   CallbackList updates_, lateUpdates_, fixedUpdates_;
   uint64_t nextOrder_ = 1;
   // The per-frame callbacks each behaviour type was found to leave to the default.

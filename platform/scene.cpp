@@ -91,7 +91,16 @@ void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAll(this)
 // ---- Transform ----
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!positionKnown_) {
+    if (parent_) {
+      parent_->position();  // kept above first, so a move up there reaches this one
+      position_ = parent_->TransformPoint(localPosition_);
+    } else {
+      position_ = localPosition_;
+    }
+    positionKnown_ = true;
+  }
+  return position_;
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -104,6 +113,12 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -183,6 +198,12 @@ void Transform::StampBelow(uint64_t stamp) {
   poseStamp_ = stamp;
   for (Transform* child : children_)
     if (child->collidersBelow_ > 0) child->StampBelow(stamp);
+}
+
+void Transform::ForgetPositions() {
+  positionKnown_ = false;
+  for (Transform* child : children_)
+    if (child->positionKnown_) child->ForgetPositions();
 }
 
 Transform& Transform::root() {

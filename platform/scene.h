@@ -222,10 +222,8 @@ class Transform : public Component {
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-  void SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
-  }
+  // As SetPosition then SetRotation, with one change noted instead of two.
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 lossyScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -275,9 +273,13 @@ class Transform : public Component {
   friend class PhysicsWorld;
   void Touch() {
     ++version_;
+    if (positionKnown_) ForgetPositions();
     if (collidersBelow_ > 0) StampBelow(++poseEpoch_);
   }
   void StampBelow(uint64_t stamp);
+  // Drops the kept world position here and below. A transform keeps one only while its parent
+  // keeps one too, so a transform that has none has none below it either.
+  void ForgetPositions();
   // Counts the world's colliders on this transform and below (kept by the physics world
   // and by SetParent).
   void AddCollidersBelow(int delta) {
@@ -292,6 +294,10 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
   uint64_t poseStamp_ = 0;
+  // position() as last worked out through the parents, the same arithmetic each time, so
+  // reading it back gives exactly what walking them again would.
+  mutable Vector3 position_;
+  mutable bool positionKnown_ = false;
 };
 
 class GameObject : public Object {

@@ -185,4 +185,33 @@ TEST_F(CallbackListsTest, ABehaviourWithoutPerFrameCallbacksStillStartsAndLaterO
   (void)r;
 }
 
+// Quit notices go to every behaviour the engine still holds, in the order they joined.
+class QuitListener : public Behaviour {
+ public:
+  Calls* calls = nullptr;
+  void OnApplicationQuit() override { calls->push_back(name()); }
+};
+
+TEST_F(CallbackListsTest, QuitReachesOnlyTheBehavioursStillAliveInTheOrderTheyJoined) {
+  auto listen = [this](GameObject& g) { g.AddComponent<QuitListener>().calls = &calls; };
+  std::vector<GameObject*> objects;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    objects.push_back(&GameObject::Create(name));
+    listen(*objects.back());
+  }
+  auto& child = GameObject::Create("child");
+  child.transform().SetParent(&objects[3]->transform());
+  listen(child);
+  Destroy(objects[1]);  // b
+  Destroy(objects[3]);  // d, and its child with it
+  Destroy(objects[4]->GetComponent<QuitListener>());  // e's listener only
+  engine().Frame(0);
+  listen(GameObject::Create("f"));
+  Destroy(objects[0]);  // a, after the slots above were swept
+  engine().Frame(0);
+  listen(*objects[2]);  // c gets a second one, last in order
+  engine().NotifyQuit();
+  EXPECT_EQ(calls, (Calls{"c", "f", "c"}));
+}
+
 }  // namespace
