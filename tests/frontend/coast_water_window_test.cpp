@@ -9,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/water_surface.h"
 #include "race/buoyancy.h"
+#include "race/waving_ocean.h"
 #include "shell/game_manager.h"
 #include "window_fixture.h"
 
@@ -107,6 +108,46 @@ TEST_F(CoastWaterWindowTest, TheSeaFillsTheViewWhicheverWayTheCameraTurns) {
     EXPECT_GT(Changed(sea, dry, 0, h / 2, w / 16, h * 7 / 8), w / 16 * h * 3 / 8 / 2);
     EXPECT_GT(Changed(sea, dry, w - w / 16, h / 2, w, h * 7 / 8), w / 16 * h * 3 / 8 / 2);
     EXPECT_GT(Changed(sea, dry, w / 16, h * 7 / 8, w / 3, h), (w / 3 - w / 16) * (h / 8) / 2);
+  }
+}
+
+// Far water is drawn in coarser cells than near water: where the two meet, the waves must
+// not open a crack. With the swell made tall enough for a crack to span whole pixels, and
+// seen from out at sea, level, toward the horizon, no point of the sea shows what lies
+// behind it.
+TEST_F(CoastWaterWindowTest, TheSeaShowsNoCracksOutToTheHorizon) {
+  OpenCoast();
+  Step(2);
+  GameObject* ocean = GameObject::Find("Ocean");
+  ASSERT_TRUE(ocean);
+  auto* water = ocean->GetComponent<WaterSurface>();
+  auto* waves = ocean->GetComponent<WavingOcean>();
+  ASSERT_TRUE(water && waves);
+  waves->amplitude = 4;
+  // Far off the land, so that nothing but sea and sky is in view.
+  const Vector3 eye{4000, waves->baseHeight + 12, 4000};
+  const int w = width(), h = height();
+  for (float heading : {0.0f, 30.0f, 45.0f, 100.0f, 210.0f}) {
+    SCOPED_TRACE(testing::Message() << "heading " << heading);
+    Look(eye, Quaternion::Euler(0, heading, 0));
+    Step(1);
+    frontend::Picture sea = window_->Capture();
+    if (const char* dir = std::getenv("RACER_TEST_SHOTS"))
+      frontend::WritePng(sea, std::string(dir) + "/coast_horizon_" +
+                                  std::to_string(static_cast<int>(heading)) + ".png");
+    water->SetEnabled(false);
+    frontend::Picture dry = window_->Capture();
+    water->SetEnabled(true);
+    // A band from just under the horizon, where the sea's far edge lies, down to clear of
+    // the head-up display's buttons; left of the minimap.
+    const int top = h / 2 + h * 24 / 720, foot = h * 520 / 720, right = w * 980 / 1280;
+    int through = 0;
+    for (int y = top; y < foot; ++y)
+      for (int x = 0; x < right; ++x) {
+        Pixel p = At(sea, x, y), q = At(dry, x, y);
+        if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 3) ++through;
+      }
+    EXPECT_EQ(through, 0);
   }
 }
 
