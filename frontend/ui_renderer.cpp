@@ -1,6 +1,7 @@
 #include "frontend/ui_renderer.h"
 
 #include "frontend/button_look.h"
+#include "frontend/wheel_look.h"
 
 #include <GL/gl.h>
 
@@ -441,7 +442,10 @@ int UiRenderer::DrawGraphics(int width, int height, double realTime,
       // The button look does its own state shading; the tints only set the face's colour.
       Color c = Multiply(g->color, button->normalColor);
       c.a = g->EffectiveAlpha() * button->normalColor.a;
-      DrawButton(*img, *button, r, c);
+      if (IsSteeringWheel(*g))
+        DrawSteeringWheel(r, WheelTurnDegrees(*g), c, StateOf(*button));
+      else
+        DrawButton(*img, *button, r, c);
     } else if (img) {
       float alpha = g->EffectiveAlpha();
       if (img->dropShadow) DrawShadow(r, alpha, IsOpaquePanel(*img));

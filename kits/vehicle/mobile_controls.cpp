@@ -21,14 +21,14 @@ GameObject& Group(Transform& parent, const std::string& name) {
 }
 
 GameObject& Pad(GameObject& parent, const std::string& name, const std::string& label, Vector2 at,
-                Vector2 size, Vector2 anchor, Color color, bool buttonFace = true) {
+                Vector2 size, Vector2 anchor, Color color) {
   GameObject& go = GameObject::Create(name);
   go.transform().SetParent(&parent.transform(), false);
   UI::Rect(go, at, size, anchor);
   go.AddComponent<Image>().color = color;
   // It wears the buttons' look: the window raises its virtual button while it is held, and
   // the face sinks for as long.
-  if (buttonFace) go.AddComponent<Selectable>();
+  go.AddComponent<Selectable>();
   GameObject& text = GameObject::Create(name + "Label");
   text.transform().SetParent(&go.transform(), false);
   UI::Rect(text, {0, 0}, {0, 0}).Stretch();
@@ -60,12 +60,9 @@ MobileControls& MobileControls::Build(Transform& canvas, PlayerCarInput* input) 
   Pad(arrows, "RIGHT", ">", {300, 110}, {170, 150}, bottomLeft, pedal);
   controls.arrows = &arrows;
 
-  GameObject& wheel = Pad(root, "SteeringWheel", "", {190, 190}, {300, 300}, bottomLeft,
-                          {0.1f, 0.1f, 0.12f, 0.45f}, false);
-  GameObject& knob = GameObject::Create("SteeringKnob");
-  knob.transform().SetParent(&wheel.transform(), false);
-  controls.wheelKnob = &UI::Rect(knob, {0, 120}, {50, 50});
-  knob.AddComponent<Image>().color = {0.95f, 0.95f, 0.95f, 0.8f};
+  // A button face like the pedals: it sinks while the pointer holds it. The window draws it
+  // round, turned as far as its object is rotated.
+  GameObject& wheel = Pad(root, "SteeringWheel", "", {190, 190}, {300, 300}, bottomLeft, pedal);
   controls.wheel = &wheel;
   if (input) input->steeringWheel = wheel.GetComponent<RectTransform>();
   return controls;
@@ -84,10 +81,10 @@ void MobileControls::Update() {
   }
   PlayerCarInput* in = input.get();
   if (in && wheel && !in->steeringWheel) in->steeringWheel = wheel->GetComponent<RectTransform>();
-  // The knob marks the wheel's top as it turns.
-  if (RectTransform* k = wheelKnob.get(); k && in) {
-    float a = in->wheelAngle() * Mathf::Deg2Rad;
-    k->anchoredPosition = {120 * std::sin(a), 120 * std::cos(a)};
+  if (in && wheel) {
+    // Canvas y is up, so a clockwise turn is a negative rotation about the screen's normal.
+    wheel->transform().SetLocalEulerAngles({0, 0, -in->wheelAngle()});
+    if (auto* face = wheel->GetComponent<Selectable>()) face->pressed = in->wheelHeld();
   }
 }
 

@@ -22,7 +22,6 @@ class MobileControls : public engine::Behaviour {
 
   engine::Ref<PlayerCarInput> input;
   engine::Ref<engine::GameObject> pedals, arrows, wheel;
-  engine::Ref<engine::RectTransform> wheelKnob;
 
   void Update() override;
 };

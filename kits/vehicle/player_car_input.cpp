@@ -1,5 +1,6 @@
 #include "kits/vehicle/player_car_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kits/vehicle/car_controller.h"
@@ -19,6 +20,12 @@ bool PointerOnVirtualButton() {
   for (const char* name : {"GAS", "BRAKE", "HANDBRAKE", "LEFT", "RIGHT"})
     if (Input::GetButton(name)) return true;
   return false;
+}
+
+// The wheel is the disc inside its rect: the rect's corners are the road beside it.
+bool OnWheel(const Rect& r, Vector2 p) {
+  float radius = std::min(r.width, r.height) / 2;
+  return (p - r.center()).sqrMagnitude() <= radius * radius;
 }
 
 }  // namespace
@@ -53,7 +60,7 @@ float PlayerCarInput::TouchSteer() {
 float PlayerCarInput::WheelSteer(float dt) {
   RectTransform* wheel = steeringWheel.get();
   Vector2 p = Input::pointerPosition();
-  if (wheel && Input::GetKeyDown(KeyCode::Mouse0) && wheel->CanvasRect().Contains(p)) {
+  if (wheel && Input::GetKeyDown(KeyCode::Mouse0) && OnWheel(wheel->CanvasRect(), p)) {
     dragging_ = true;
     lastPointer_ = p;
   }

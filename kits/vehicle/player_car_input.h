@@ -32,6 +32,8 @@ class PlayerCarInput : public engine::Behaviour {
 
   // The on-screen wheel's turn (degrees, + clockwise), for drawing it.
   float wheelAngle() const { return wheelAngle_; }
+  // The pointer holds the on-screen wheel.
+  bool wheelHeld() const { return dragging_; }
 
   void Awake() override;
   void Update() override;

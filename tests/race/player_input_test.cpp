@@ -2,6 +2,7 @@
 // controls, as the car controller receives them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,10 @@ TEST_F(PlayerInput, TheOnScreenWheelTurnsAsItIsDraggedAndSpringsBack) {
   Frames(1);
   auto* input = car.GetComponent<vehicle::PlayerCarInput>();
   ASSERT_TRUE(input->steeringWheel);
-  Vector2 c = input->steeringWheel->CanvasRect().center();
+  const Rect box = input->steeringWheel->CanvasRect();
+  const Vector2 c = box.center();
+  auto* face = controls->wheel->GetComponent<Selectable>();
+  ASSERT_TRUE(face);
   InputState& in = engine().input();
   // Grab the top of the wheel and sweep a quarter turn clockwise.
   in.SetPointerPosition(c + Vector2{0, 100});
@@ -148,16 +152,38 @@ TEST_F(PlayerInput, TheOnScreenWheelTurnsAsItIsDraggedAndSpringsBack) {
   }
   EXPECT_NEAR(input->wheelAngle(), 90, 0.5f);
   EXPECT_NEAR(car.input.steer, 90 / input->wheelLock, 0.01f);
-  // A grab outside the wheel turns nothing; a release lets it spring back.
+  // The wheel on the screen turns with it (clockwise: negative about the screen's normal), and
+  // its face is down while held.
+  Frames(1);
+  EXPECT_NEAR(controls->wheel->transform().localEulerAngles().z, 270, 0.5f);
+  EXPECT_TRUE(face->pressed);
   in.QueueKey(KeyCode::Mouse0, false);
   Seconds(1);
   EXPECT_EQ(car.input.steer, 0);
-  in.SetPointerPosition(c + Vector2{400, 0});
-  in.QueueKey(KeyCode::Mouse0, true);
-  Frames(1);
-  in.SetPointerPosition(c + Vector2{400, -200});
-  Frames(3);
-  EXPECT_EQ(car.input.steer, 0);
+  EXPECT_FALSE(face->pressed);
+  EXPECT_NEAR(std::fmod(controls->wheel->transform().localEulerAngles().z + 360, 360.0f), 0, 0.5f);
+
+  // A grab off the wheel turns nothing: beside it, or in a corner of its square, off the disc.
+  struct Grab {
+    const char* where;
+    Vector2 at;
+  };
+  const float corner = box.width / 2 - 8;
+  const Grab misses[] = {{"beside", c + Vector2{400, 0}},
+                         {"top-right corner", c + Vector2{corner, corner}},
+                         {"bottom-left corner", c + Vector2{-corner, -corner}}};
+  for (const Grab& g : misses) {
+    SCOPED_TRACE(g.where);
+    in.SetPointerPosition(g.at);
+    in.QueueKey(KeyCode::Mouse0, true);
+    Frames(1);
+    in.SetPointerPosition(g.at + Vector2{0, -200});
+    Frames(3);
+    EXPECT_EQ(car.input.steer, 0);
+    EXPECT_FALSE(face->pressed);
+    in.QueueKey(KeyCode::Mouse0, false);
+    Frames(1);
+  }
 }
 
 TEST_F(PlayerInput, TheOnScreenControlsShownForEachType) {
