@@ -30,7 +30,8 @@ namespace content {
 
 namespace {
 
-const char* const kCarControlNames[] = {"BUTTONS", "STEERING", "TILT"};
+// In the race's order of the saved choice: buttons, tilt, steering wheel.
+const char* const kCarControlNames[] = {"BUTTONS", "TILT", "STEERING"};
 
 struct StoreItem {
   const char* name;

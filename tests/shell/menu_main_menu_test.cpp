@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kits/vehicle/vehicle_settings.h"
 #include "menu_fixture.h"
 #include "platform/analytics.h"
 #include "platform/application.h"
@@ -10,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/storage.h"
 #include "platform/time.h"
+#include "race/game_play_manager.h"
 #include "shell/analytics_bridge.h"
 #include "shell/currency_store.h"
 #include "shell/kbr_main_menu.h"
@@ -18,6 +20,7 @@
 
 using engine::GameObject;
 using engine::Json;
+using engine::Transform;
 
 namespace {
 
@@ -105,6 +108,35 @@ TEST_F(MainMenuTest, CarControlChoiceIsTintedSavedAndRewrittenAtEveryStart) {
   EXPECT_EQ(SaveJson()["CarControlIndex"], 2);
   EXPECT_EQ(Object("SelectCarControls(2)")->GetComponent<engine::Image>()->color,
             engine::Color(0, 1, 0, 1));
+}
+
+// Each control button's caption names what the race then steers with.
+TEST_F(MainMenuTest, EachCarControlButtonSaysWhatTheRaceSteersWith) {
+  using vehicle::MobileControllerType;
+  struct Case {
+    int index;
+    const char* caption;
+    MobileControllerType race;
+  };
+  const Case cases[] = {{0, "BUTTONS", MobileControllerType::TouchScreen},
+                        {1, "TILT", MobileControllerType::Tilt},
+                        {2, "STEERING", MobileControllerType::SteeringWheel}};
+  StartAt("MainMenu");
+  Press("OpenSettings");
+  // The race's set-up, asleep: only its reading of the saved choice is wanted.
+  GameObject& holder = GameObject::Create("RaceSetUp");
+  holder.SetActive(false);
+  auto& setup = holder.AddComponent<GamePlayManager>();
+  for (const Case& c : cases) {
+    const std::string button = "SelectCarControls(" + std::to_string(c.index) + ")";
+    SCOPED_TRACE(button);
+    Press(button);
+    setup.SetCarControls();
+    EXPECT_EQ(vehicle::VehicleSettings::Instance().mobileControllerType, c.race);
+    Transform* caption = Object(button)->transform().Find("Caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->GetComponent<engine::Text>()->text, c.caption);
+  }
 }
 
 TEST_F(MainMenuTest, SettingsSwitchTheWindowToFullScreenAndBack) {
