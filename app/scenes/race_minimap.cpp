@@ -8,12 +8,26 @@ using namespace engine;
 namespace content {
 
 void BuildRaceMinimap(GameObject& canvas, Camera& view) {
-  GameObject& root = GameObject::Create("MiniMap");
   // With the head-up display, so that it goes when the display's panels take the screen.
   Transform* hud = canvas.transform().Find("RaceDisplay/HUD");
-  root.transform().SetParent(hud ? hud : &canvas.transform(), false);
+  Transform* parent = hud ? hud : &canvas.transform();
   // Right of centre, clear of the banner, the lap times, the pause button and the pedals.
-  UI::Rect(root, {-195, -295}, {kMiniMapSize, kMiniMapSize}, {1, 1});
+  const Vector2 at{-195, -295}, size{kMiniMapSize, kMiniMapSize}, topRight{1, 1};
+
+  // Between the camera's view and the picture: snow and sand seen from above are as pale as
+  // the road's band, and would swallow it. Darkened, every circuit's ground lets it stand out.
+  GameObject& shade = GameObject::Create("MiniMapShade");
+  shade.transform().SetParent(parent, false);
+  UI::Rect(shade, at, size, topRight);
+  auto& dim = shade.AddComponent<Image>();
+  dim.color = kMiniMapShade;
+  dim.raycastTarget = false;
+  dim.outlineWidth = 2;
+  dim.outlineColor = {0.02f, 0.03f, 0.06f, 0.9f};
+
+  GameObject& root = GameObject::Create("MiniMap");
+  root.transform().SetParent(parent, false);
+  UI::Rect(root, at, size, topRight);
   auto& picture = root.AddComponent<Image>();
   picture.color = {1, 1, 1, 0.9f};
   auto& panel = root.AddComponent<MinimapPanel>();
