@@ -11,6 +11,7 @@
 #include "shell/kbr_ads_manager.h"
 #include "shell/kbr_save_load.h"
 #include "shell/log_events.h"
+#include "shell/my_ads_manager.h"
 #include "shell/save_data.h"
 #include "shell/store_links.h"
 #include "shell/unlocks.h"
@@ -35,6 +36,11 @@ void Kbr_MainMenu::Awake() {
 
 void Kbr_MainMenu::OnEnable() {
   CheckSound();
+  ListenForRewards();
+}
+
+void Kbr_MainMenu::OnDisable() {
+  StopListeningForRewards();
 }
 
 void Kbr_MainMenu::Start() {
@@ -50,6 +56,10 @@ void Kbr_MainMenu::Start() {
 }
 
 void Kbr_MainMenu::Update() {
+  if (rewardedVideoBtn) {
+    MyAdsManager* ads = MyAdsManager::instance.get();
+    rewardedVideoBtn->interactable = ads && ads->IsVendorRewardedAvailable();
+  }
   if (Application::platform() == RuntimePlatform::Android && Input::GetKey(KeyCode::Escape))
     SetActive(ExitDialogue, true);
 }
@@ -168,6 +178,31 @@ void Kbr_MainMenu::AddCoins(int amount) {
 
 void Kbr_MainMenu::RewardedVideoCompleted() {
   AddCoins(kRewardedVideoCoins);
+}
+
+void Kbr_MainMenu::WatchRewardedVideo() {
+  // The ads manager may have come after the menu opened.
+  ListenForRewards();
+  Kbr_AdsManager::ShowRewardedVideo(SequenceID);
+}
+
+void Kbr_MainMenu::ListenForRewards() {
+  if (rewardSource_) return;
+  MyAdsManager* ads = MyAdsManager::Instance();
+  if (!ads) return;
+  Ref<Kbr_MainMenu> self(this);
+  rewardHandle_ = ads->onRewardedVideoCompleteEvent.Subscribe([self] {
+    if (self) self->RewardedVideoCompleted();
+  });
+  rewardSource_ = ads;
+}
+
+void Kbr_MainMenu::StopListeningForRewards() {
+  // The ads manager outlives the menu; a video finishing after the menu left pays nothing here.
+  if (MyAdsManager* ads = rewardSource_.get())
+    ads->onRewardedVideoCompleteEvent.Unsubscribe(rewardHandle_);
+  rewardSource_ = nullptr;
+  rewardHandle_ = 0;
 }
 
 void Kbr_MainMenu::ShowAds() {

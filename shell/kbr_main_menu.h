@@ -1,6 +1,6 @@
 // The main menu: name, avatar and coins; the unlock-everything popup; settings (audio, car
-// controls); the avatar panel; unlocks, rate-us and more-games links; reset of progress; and
-// Play, which opens the car menu.
+// controls); the avatar panel; unlocks, rate-us and more-games links; reset of progress; a
+// rewarded video for coins; and Play, which opens the car menu.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "platform/scene.h"
 #include "platform/ui_widgets.h"
 #include "shell/game_manager.h"
+
+class MyAdsManager;
 
 class Kbr_MainMenu : public engine::Behaviour {
  public:
@@ -21,6 +23,8 @@ class Kbr_MainMenu : public engine::Behaviour {
   engine::Ref<engine::Image> OffBtnImg;
   std::vector<engine::Ref<engine::GameObject>> CarControlBtns;
   engine::Ref<engine::GameObject> removeAdsBtn;
+  // Asks for a rewarded video; usable while one is ready to show.
+  engine::Ref<engine::Selectable> rewardedVideoBtn;
   engine::Ref<engine::GameObject> bgObject;
   engine::Ref<engine::GameObject> offerPanel;
   engine::Ref<engine::GameObject> avatarPanel;
@@ -45,6 +49,7 @@ class Kbr_MainMenu : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 
@@ -63,6 +68,8 @@ class Kbr_MainMenu : public engine::Behaviour {
   void UnlockCars();
   void AddCoins(int amount);
   void RewardedVideoCompleted();
+  // Shows a rewarded video; the menu pays for it if it is still open when the video ends.
+  void WatchRewardedVideo();
   void ShowVideo() {}
   void ShowAds();
   void ShowRateUs();
@@ -76,4 +83,10 @@ class Kbr_MainMenu : public engine::Behaviour {
 
  private:
   engine::SpriteRef AvatarSprite(int index) const;
+  // Hears of finished rewarded videos from the ads manager while the menu is open.
+  void ListenForRewards();
+  void StopListeningForRewards();
+
+  engine::Ref<MyAdsManager> rewardSource_;
+  engine::EventHandle rewardHandle_ = 0;
 };

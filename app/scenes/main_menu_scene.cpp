@@ -65,7 +65,22 @@ Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
   CoinIcon(bar, {380, 0}, 40);
   menu.coinsText.push_back(
       Label(bar, "Coins", "0", {500, 0}, {160, 60}, 32, TextAnchor::MiddleLeft));
-  return MakeButton(bar, "OpenStore", "+", {600, 0}, {56, 56}, nullptr, palette::kGood, 36);
+  Button& openStore =
+      MakeButton(bar, "OpenStore", "+", {600, 0}, {56, 56}, nullptr, palette::kGood, 36);
+  // Under the balance it adds to. Greyed out while no video is ready.
+  Ref<Kbr_MainMenu> m(menu);
+  Button& watch = MakeButton(
+      canvas, "WatchRewardedVideo",
+      "WATCH AD: +" + std::to_string(Kbr_MainMenu::kRewardedVideoCoins) + " COINS", {480, 245},
+      {300, 54},
+      [m] {
+        if (m) m->WatchRewardedVideo();
+      },
+      palette::kGold, 22);
+  if (Transform* caption = watch.transform().Find("Caption"))
+    caption->GetComponent<Text>()->color = {0.08f, 0.09f, 0.12f, 1};
+  menu.rewardedVideoBtn = Ref<Selectable>(watch);
+  return openStore;
 }
 
 void OpensPanel(Button& button, GameObject& panel) {
