@@ -71,12 +71,12 @@ Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
   Ref<Kbr_MainMenu> m(menu);
   Button& watch = MakeButton(
       canvas, "WatchRewardedVideo",
-      "WATCH AD: +" + std::to_string(Kbr_MainMenu::kRewardedVideoCoins) + " COINS", {480, 245},
-      {300, 54},
+      "WATCH AD: +" + std::to_string(Kbr_MainMenu::kRewardedVideoCoins) + " COINS", {470, 245},
+      {280, 50},
       [m] {
         if (m) m->WatchRewardedVideo();
       },
-      palette::kGold, 22);
+      palette::kGold, 20);
   if (Transform* caption = watch.transform().Find("Caption"))
     caption->GetComponent<Text>()->color = {0.08f, 0.09f, 0.12f, 1};
   menu.rewardedVideoBtn = Ref<Selectable>(watch);
