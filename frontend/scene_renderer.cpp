@@ -358,8 +358,9 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     return (tx * depth - std::fabs(x)) * nx >= -radius &&
            (ty * depth - std::fabs(y)) * ny >= -radius;
   };
-  // Radius over distance of a mesh spanning this many pixels of the view.
-  constexpr float kSpeckPixels = 8;
+  // Radius over distance of a mesh whose bounding sphere spans this many pixels of the view.
+  // Seen from far above, a tree's sphere is a dozen pixels where its crown shows as one or two.
+  constexpr float kSpeckPixels = 12;
   const float speckSize = kSpeckPixels * ty / static_cast<float>(height);
   std::vector<Drawable> opaque, blended;
   std::vector<PlacedList> casters;
@@ -384,7 +385,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     if (!InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
     if (depth > radius && radius < detail.smallestSize * depth) continue;
-    // A second view looks down from far off: a tree there is a speck of a pixel or two.
+    // A second view (the minimap) looks down from far off: leave out what would be a speck.
     if (viewCamera && depth > radius && radius < speckSize * depth) continue;
     (transparent ? blended : opaque).push_back({mr, depth, mv, radius});
   }
