@@ -34,6 +34,8 @@ class SteeringWheelWindowTest : public WindowTest {
     ASSERT_TRUE(controls_ && controls_->wheel && input_);
     box_ = controls_->wheel->GetComponent<RectTransform>()->CanvasRect();
     radius_ = box_.width / 2;
+    width_ = width();
+    height_ = height();
   }
   // A window pixel at `radius` (fraction of the wheel's) and `degrees` (counter-clockwise from
   // the right) about the wheel's centre.
@@ -67,8 +69,6 @@ class SteeringWheelWindowTest : public WindowTest {
 
 TEST_F(SteeringWheelWindowTest, ARoundWheelWhoseSpokesTurnWithTheSteering) {
   OpenWheel();
-  width_ = width();
-  height_ = height();
   frontend::Picture with, without;
   Shoot(with, without);
   if (const char* dir = std::getenv("RACER_TEST_SHOTS"))
