@@ -360,8 +360,8 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   };
   // Radius over distance of a mesh whose bounding sphere spans this many pixels of the view.
   // Seen from far above, a tree's sphere is a dozen pixels where its crown shows as one or two.
-  constexpr float kSpeckPixels = 12;
-  const float speckSize = kSpeckPixels * ty / static_cast<float>(height);
+  constexpr float kFleckPixels = 12;
+  const float fleckSize = kFleckPixels * ty / static_cast<float>(height);
   std::vector<Drawable> opaque, blended;
   std::vector<PlacedList> casters;
   for (MeshRenderer* mr : meshes_) {
@@ -385,8 +385,8 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     if (!InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
     if (depth > radius && radius < detail.smallestSize * depth) continue;
-    // A second view (the minimap) looks down from far off: leave out what would be a speck.
-    if (viewCamera && depth > radius && radius < speckSize * depth) continue;
+    // A second view (the minimap) looks down from far off: leave out what would be a fleck.
+    if (viewCamera && depth > radius && radius < fleckSize * depth) continue;
     (transparent ? blended : opaque).push_back({mr, depth, mv, radius});
   }
   if (shadows) {

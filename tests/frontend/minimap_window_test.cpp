@@ -1,7 +1,7 @@
 // The race's minimap in the window: one dot per racer, each where the track data puts its car
 // on the map picture, the player's a diamond in its own colour; hiding a dot clears its place.
 // On every circuit the road stands out from the ground around it, and the ground is free of
-// specks. Set RACER_TEST_SHOTS to a folder to keep the pictures.
+// flecks. Set RACER_TEST_SHOTS to a folder to keep the pictures.
 #include <cmath>
 #include <string>
 
@@ -83,7 +83,7 @@ float Luma(Pixel p) {
 
 TEST_F(MinimapWindowTest, OnEveryCircuitTheRoadStandsOutOnCleanGround) {
   engine().GetService<RunContext>().autopilot = true;
-  // HIGH draws the most of the scenery: what the map's camera must not show as specks.
+  // HIGH draws the most of the scenery: what the map's camera must not show as flecks.
   PlayerPrefs::SetInt(display_settings::kGraphicLevelKey, 2);
   for (int track = 1; track <= 4; ++track) {
     SCOPED_TRACE("circuit " + std::to_string(track));
@@ -129,7 +129,7 @@ TEST_F(MinimapWindowTest, OnEveryCircuitTheRoadStandsOutOnCleanGround) {
       return true;
     };
     double roadSum = 0, groundSum = 0;
-    int roads = 0, grounds = 0, specks = 0;
+    int roads = 0, grounds = 0, flecks = 0;
     const int x0 = static_cast<int>(std::ceil(topLeft.x)) + 3,
               x1 = static_cast<int>(bottomRight.x) - 3;
     const int y0 = static_cast<int>(std::ceil(topLeft.y)) + 3,
@@ -145,7 +145,7 @@ TEST_F(MinimapWindowTest, OnEveryCircuitTheRoadStandsOutOnCleanGround) {
         } else if (around(px, py, 6, false)) {
           groundSum += l;
           ++grounds;
-          // A speck: a pixel apart from an even ring of ground two pixels round it.
+          // A fleck: a pixel apart from an even ring of ground two pixels round it.
           float lo = 255, hi = 0, sum = 0;
           int n = 0;
           for (int dy = -2; dy <= 2; ++dy)
@@ -157,14 +157,14 @@ TEST_F(MinimapWindowTest, OnEveryCircuitTheRoadStandsOutOnCleanGround) {
               sum += r;
               ++n;
             }
-          if (hi - lo < 24 && std::fabs(l - sum / n) > 35) ++specks;
+          if (hi - lo < 24 && std::fabs(l - sum / n) > 35) ++flecks;
         }
       }
     ASSERT_GT(roads, 200);
     ASSERT_GT(grounds, 2000);
     const double road = roadSum / roads, ground = groundSum / grounds;
     EXPECT_GT(road - ground, 60) << "road " << road << ", ground " << ground;
-    EXPECT_LE(specks, 4);
+    EXPECT_LE(flecks, 4);
   }
 }
 
