@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/camera_views.h"
@@ -62,6 +65,28 @@ unsigned CompileList(const Mesh& mesh) {
   glEnd();
   glEndList();
   return list;
+}
+
+// What the walk of the scene gathers a behaviour as.
+enum class Kind { Mesh, Light, Particles, Flare, Water, Camera, Canvas, Sound, Other };
+
+// A scene holds thousands of behaviours of a few dozen types: each type is cast once, not
+// each behaviour every frame.
+Kind KindOf(Behaviour& b) {
+  static std::unordered_map<std::type_index, Kind> kinds;
+  auto [it, fresh] = kinds.try_emplace(typeid(b), Kind::Other);
+  if (!fresh) return it->second;
+  Behaviour* p = &b;
+  it->second = dynamic_cast<MeshRenderer*>(p)     ? Kind::Mesh
+               : dynamic_cast<Light*>(p)          ? Kind::Light
+               : dynamic_cast<ParticleSystem*>(p) ? Kind::Particles
+               : dynamic_cast<LensFlare*>(p)      ? Kind::Flare
+               : dynamic_cast<WaterSurface*>(p)   ? Kind::Water
+               : dynamic_cast<Camera*>(p)         ? Kind::Camera
+               : dynamic_cast<Canvas*>(p)         ? Kind::Canvas
+               : dynamic_cast<AudioSource*>(p)    ? Kind::Sound
+                                                  : Kind::Other;
+  return it->second;
 }
 
 }  // namespace
@@ -307,22 +332,34 @@ void SceneRenderer::Collect() {
     Light* own = nullptr;
     for (Behaviour* b : go.GetComponents<Behaviour>()) {
       if (!b->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(b))
-        meshes_.push_back(m);
-      else if (auto* l = dynamic_cast<Light*>(b))
-        lights_.push_back(own = l);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(b))
-        particles_.push_back(p);
-      else if (auto* f = dynamic_cast<LensFlare*>(b))
-        flares_.push_back(f);
-      else if (auto* w = dynamic_cast<WaterSurface*>(b))
-        waters_.push_back(w);
-      else if (auto* c = dynamic_cast<Camera*>(b))
-        cameras_.push_back(c);
-      else if (auto* canvas = dynamic_cast<Canvas*>(b))
-        canvases_.push_back(canvas);
-      else if (auto* sound = dynamic_cast<AudioSource*>(b))
-        audioSources_.push_back(sound);
+      switch (KindOf(*b)) {
+        case Kind::Mesh:
+          meshes_.push_back(static_cast<MeshRenderer*>(b));
+          break;
+        case Kind::Light:
+          lights_.push_back(own = static_cast<Light*>(b));
+          break;
+        case Kind::Particles:
+          particles_.push_back(static_cast<ParticleSystem*>(b));
+          break;
+        case Kind::Flare:
+          flares_.push_back(static_cast<LensFlare*>(b));
+          break;
+        case Kind::Water:
+          waters_.push_back(static_cast<WaterSurface*>(b));
+          break;
+        case Kind::Camera:
+          cameras_.push_back(static_cast<Camera*>(b));
+          break;
+        case Kind::Canvas:
+          canvases_.push_back(static_cast<Canvas*>(b));
+          break;
+        case Kind::Sound:
+          audioSources_.push_back(static_cast<AudioSource*>(b));
+          break;
+        case Kind::Other:
+          break;
+      }
     }
     // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
     if (own)
