@@ -57,9 +57,8 @@ Mesh MakeQuad() {
   return m;
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(int n) {
   Mesh m;
-  const int n = 16;
   const float r = 0.5f, h = 0.5f;
   for (int i = 0; i < n; ++i) {
     float a0 = 2 * float(M_PI) * i / n, a1 = 2 * float(M_PI) * (i + 1) / n;
@@ -83,9 +82,8 @@ Mesh MakeCylinder() {
   return m;
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(int rings, int segments) {
   Mesh m;
-  const int rings = 10, segments = 16;
   auto at = [&](int ring, int seg) {
     float theta = float(M_PI) * ring / rings, phi = 2 * float(M_PI) * seg / segments;
     return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta),
@@ -120,9 +118,12 @@ Mesh ExpandTriangles(const engine::TriangleMesh& source) {
   return m;
 }
 
-const Mesh& PrimitiveMesh(engine::PrimitiveType type) {
+const Mesh& PrimitiveMesh(engine::PrimitiveType type, bool coarse) {
   static const Mesh box = MakeBox(), plane = MakePlane(), quad = MakeQuad(),
-                    cylinder = MakeCylinder(), sphere = MakeSphere();
+                    cylinder = MakeCylinder(16), sphere = MakeSphere(10, 16),
+                    coarseCylinder = MakeCylinder(8), coarseSphere = MakeSphere(6, 10);
+  if (coarse && type == engine::PrimitiveType::Cylinder) return coarseCylinder;
+  if (coarse && type == engine::PrimitiveType::Sphere) return coarseSphere;
   switch (type) {
     case engine::PrimitiveType::Box:
       return box;

@@ -17,7 +17,8 @@ inline constexpr int kVertexStride = 8 * sizeof(float);
 
 // Box: a unit cube about the origin. Plane: 1×1 in x–z facing up. Quad: 1×1 in x–y facing
 // the viewer behind it (−z). Cylinder: diameter 1, height 1, along y. Sphere: diameter 1.
-const Mesh& PrimitiveMesh(engine::PrimitiveType type);
+// `coarse` gives the round ones with fewer, larger faces, for things small on the screen.
+const Mesh& PrimitiveMesh(engine::PrimitiveType type, bool coarse = false);
 // A scene's own mesh in the same layout: one vertex per triangle corner. A mesh whose indices
 // do not fit its vertices gives no triangles.
 Mesh ExpandTriangles(const engine::TriangleMesh& mesh);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/camera_views.h"
@@ -29,6 +32,13 @@ constexpr float kFlareLift = 0.3f;
 constexpr float kShadowDarkness = 0.42f;
 // Water cells across in a view other than the main one.
 constexpr int kSecondViewWaterCells = 32;
+// A round primitive smaller than this on the screen (radius, pixels) is drawn with fewer faces:
+// the facets of the fine one would be a few pixels apart.
+constexpr float kCoarseBelowPixels = 30;
+// A view other than the main one (the minimap, under its picture) leaves out what would be
+// smaller than this (radius, pixels): seen from far above, a tree's sphere is a dozen pixels
+// across where its crown shows as a fleck of one or two.
+constexpr float kSecondViewSmallestPixels = 6;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -39,6 +49,7 @@ struct Drawable {
   float depth;  // eye distance, for the drawing order
   Matrix4 modelView;
   float radius;  // of a sphere round it
+  bool coarse;   // drawn with the primitive's coarse mesh
 };
 
 // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
@@ -57,6 +68,28 @@ unsigned CompileList(const Mesh& mesh) {
   return list;
 }
 
+// What the walk of the scene gathers a behaviour as.
+enum class Kind { Mesh, Light, Particles, Flare, Water, Camera, Canvas, Sound, Other };
+
+// A scene holds thousands of behaviours of a few dozen types: each type is cast once, not
+// each behaviour every frame.
+Kind KindOf(Behaviour& b) {
+  static std::unordered_map<std::type_index, Kind> kinds;
+  auto [it, fresh] = kinds.try_emplace(typeid(b), Kind::Other);
+  if (!fresh) return it->second;
+  Behaviour* p = &b;
+  it->second = dynamic_cast<MeshRenderer*>(p)     ? Kind::Mesh
+               : dynamic_cast<Light*>(p)          ? Kind::Light
+               : dynamic_cast<ParticleSystem*>(p) ? Kind::Particles
+               : dynamic_cast<LensFlare*>(p)      ? Kind::Flare
+               : dynamic_cast<WaterSurface*>(p)   ? Kind::Water
+               : dynamic_cast<Camera*>(p)         ? Kind::Camera
+               : dynamic_cast<Canvas*>(p)         ? Kind::Canvas
+               : dynamic_cast<AudioSource*>(p)    ? Kind::Sound
+                                                  : Kind::Other;
+  return it->second;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -65,8 +98,8 @@ SceneRenderer::~SceneRenderer() {
   FreeTexture(glow_);
 }
 
-unsigned SceneRenderer::MeshListFor(const MeshRenderer& mr) {
-  return mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh);
+unsigned SceneRenderer::MeshListFor(const MeshRenderer& mr, bool coarse) {
+  return mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh, coarse);
 }
 
 Vector3 SceneRenderer::SunForward(const RenderSettings& settings) const {
@@ -77,10 +110,10 @@ Vector3 SceneRenderer::SunForward(const RenderSettings& settings) const {
   return kDefaultSun * Vector3::forward();
 }
 
-unsigned SceneRenderer::MeshList(PrimitiveType type) {
-  int key = static_cast<int>(type);
+unsigned SceneRenderer::MeshList(PrimitiveType type, bool coarse) {
+  int key = static_cast<int>(type) * 2 + (coarse ? 1 : 0);
   if (auto it = lists_.find(key); it != lists_.end()) return it->second;
-  unsigned list = CompileList(PrimitiveMesh(type));
+  unsigned list = CompileList(PrimitiveMesh(type, coarse));
   lists_[key] = list;
   return list;
 }
@@ -230,7 +263,8 @@ void SceneRenderer::SetUpFog(const RenderSettings& s) {
   }
 }
 
-void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, DrawState& state) {
+void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, bool coarse,
+                             DrawState& state) {
   glLoadMatrixf(modelView.data());
   const Material* m = mr.material.get();
   Color color = m ? m->color : Color::white();
@@ -277,13 +311,14 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, D
     state.emission = e;
   }
   Color4(color, 1);
-  glCallList(MeshListFor(mr));
+  glCallList(MeshListFor(mr, coarse));
 }
 
 void SceneRenderer::Collect() {
   ReleaseUnusedMeshLists();
   // One walk over the scene for everything drawn, instead of one per kind.
   meshes_.clear();
+  placed_.clear();
   lights_.clear();
   particles_.clear();
   flares_.clear();
@@ -298,22 +333,34 @@ void SceneRenderer::Collect() {
     Light* own = nullptr;
     for (Behaviour* b : go.GetComponents<Behaviour>()) {
       if (!b->enabled()) continue;
-      if (auto* m = dynamic_cast<MeshRenderer*>(b))
-        meshes_.push_back(m);
-      else if (auto* l = dynamic_cast<Light*>(b))
-        lights_.push_back(own = l);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(b))
-        particles_.push_back(p);
-      else if (auto* f = dynamic_cast<LensFlare*>(b))
-        flares_.push_back(f);
-      else if (auto* w = dynamic_cast<WaterSurface*>(b))
-        waters_.push_back(w);
-      else if (auto* c = dynamic_cast<Camera*>(b))
-        cameras_.push_back(c);
-      else if (auto* canvas = dynamic_cast<Canvas*>(b))
-        canvases_.push_back(canvas);
-      else if (auto* sound = dynamic_cast<AudioSource*>(b))
-        audioSources_.push_back(sound);
+      switch (KindOf(*b)) {
+        case Kind::Mesh:
+          meshes_.push_back(static_cast<MeshRenderer*>(b));
+          break;
+        case Kind::Light:
+          lights_.push_back(own = static_cast<Light*>(b));
+          break;
+        case Kind::Particles:
+          particles_.push_back(static_cast<ParticleSystem*>(b));
+          break;
+        case Kind::Flare:
+          flares_.push_back(static_cast<LensFlare*>(b));
+          break;
+        case Kind::Water:
+          waters_.push_back(static_cast<WaterSurface*>(b));
+          break;
+        case Kind::Camera:
+          cameras_.push_back(static_cast<Camera*>(b));
+          break;
+        case Kind::Canvas:
+          canvases_.push_back(static_cast<Canvas*>(b));
+          break;
+        case Kind::Sound:
+          audioSources_.push_back(static_cast<AudioSource*>(b));
+          break;
+        case Kind::Other:
+          break;
+      }
     }
     // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
     if (own)
@@ -332,7 +379,9 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   const int width = port.width, height = port.height;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky covers every pixel the scene leaves: filling the colour first would be wasted.
+  const bool sky = camera && camera->clearFlags == CameraClearFlags::Skybox;
+  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!camera) return stats;
 
   float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -351,6 +400,11 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
   float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
   float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
+  // On-screen radius in pixels of a sphere is its radius over its depth times this.
+  const float pixelsPerSlope = static_cast<float>(height) / 2 / ty;
+  const float smallest =
+      viewCamera ? std::max(detail.smallestSize, kSecondViewSmallestPixels / pixelsPerSlope)
+                 : detail.smallestSize;
   // Whether a sphere (centre in the eye) may show, up to `far` metres off.
   auto InView = [&](Vector3 centre, float radius, float far) {
     float x = centre.x, y = centre.y, depth = -centre.z;
@@ -358,36 +412,44 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     return (tx * depth - std::fabs(x)) * nx >= -radius &&
            (ty * depth - std::fabs(y)) * ny >= -radius;
   };
-  // Radius over distance of a mesh whose bounding sphere spans this many pixels of the view.
-  // Seen from far above, a tree's sphere is a dozen pixels where its crown shows as one or two.
-  constexpr float kFleckPixels = 12;
-  const float fleckSize = kFleckPixels * ty / static_cast<float>(height);
   std::vector<Drawable> opaque, blended;
   std::vector<PlacedList> casters;
-  for (MeshRenderer* mr : meshes_) {
-    const Transform& t = mr->transform();
-    Matrix4 model = TRS(t.position(), t.rotation(), t.lossyScale());
+  // Placed once a frame: the minimap's view sees the same meshes where the main one does.
+  if (placed_.size() != meshes_.size()) {
+    placed_.clear();
+    placed_.reserve(meshes_.size());
+    for (MeshRenderer* mr : meshes_) {
+      const Transform& t = mr->transform();
+      Placement p;
+      p.model = TRS(t.position(), t.rotation(), t.lossyScale());
+      for (int c = 0; c < 3; ++c)
+        p.radius = std::max(p.radius, std::sqrt(p.model[c * 4] * p.model[c * 4] +
+                                                p.model[c * 4 + 1] * p.model[c * 4 + 1] +
+                                                p.model[c * 4 + 2] * p.model[c * 4 + 2]));
+      // A sphere around the mesh, at the longest axis's scale: half the unit cube's diagonal
+      // for a primitive, the box of its vertices for a mesh of its own.
+      p.local = mr->sharedMesh ? mr->sharedMesh->bounds.center : Vector3::zero();
+      p.radius *= mr->sharedMesh ? mr->sharedMesh->bounds.extents.magnitude() : 0.87f;
+      placed_.push_back(p);
+    }
+  }
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    MeshRenderer* mr = meshes_[i];
+    const Placement& p = placed_[i];
+    const Matrix4& model = p.model;
+    const float radius = p.radius;
     Matrix4 mv = Multiply(view, model);
-    float radius = 0;
-    for (int c = 0; c < 3; ++c)
-      radius = std::max(radius, std::sqrt(mv[c * 4] * mv[c * 4] + mv[c * 4 + 1] * mv[c * 4 + 1] +
-                                          mv[c * 4 + 2] * mv[c * 4 + 2]));
-    // A sphere around the mesh, at the longest axis's scale: half the unit cube's diagonal for
-    // a primitive, the box of its vertices for a mesh of its own.
-    Vector3 local = mr->sharedMesh ? mr->sharedMesh->bounds.center : Vector3::zero();
-    Vector3 centre = TransformPoint(mv, local);
-    radius *= mr->sharedMesh ? mr->sharedMesh->bounds.extents.magnitude() : 0.87f;
+    Vector3 centre = TransformPoint(mv, p.local);
     bool transparent = mr->material && mr->material->color.a < 0.999f;
     // What lies behind the camera can still throw its shadow into the view.
     if (shadows && mr->castShadows && !transparent)
-      casters.push_back({MeshListFor(*mr), model, TransformPoint(model, local), radius});
+      casters.push_back({MeshListFor(*mr, false), model, TransformPoint(model, p.local), radius});
     const float depth = -centre.z;
     if (!InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
-    if (depth > radius && radius < detail.smallestSize * depth) continue;
-    // A second view (the minimap) looks down from far off: leave out what would be a fleck.
-    if (viewCamera && depth > radius && radius < fleckSize * depth) continue;
-    (transparent ? blended : opaque).push_back({mr, depth, mv, radius});
+    if (depth > radius && radius < smallest * depth) continue;
+    const bool coarse = depth > radius && radius * pixelsPerSlope < kCoarseBelowPixels * depth;
+    (transparent ? blended : opaque).push_back({mr, depth, mv, radius, coarse});
   }
   if (shadows) {
     Vector3 forward = ct.rotation() * Vector3::forward();
@@ -426,7 +488,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     shadowMap_.BeginFold(view, kShadowDarkness);
     state.shadowFold = true;
   }
-  for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, state);
+  for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, d.coarse, state);
   if (shadows) {
     shadowMap_.EndFold();
     state.shadowFold = false;
@@ -435,16 +497,16 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     for (const Drawable& d : opaque) {
       const Material* m = d.mesh->material.get();
       if (m && !m->texture.empty() && shadowMap_.Covers(d.mesh->transform().position(), d.radius))
-        receivers.push_back({MeshListFor(*d.mesh), d.modelView, {}, 0});
+        receivers.push_back({MeshListFor(*d.mesh, d.coarse), d.modelView, {}, 0});
     }
     shadowMap_.Apply(view, receivers, kShadowDarkness);
     glEnable(GL_LIGHTING);
     state = DrawState();
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
   }
-  if (camera->clearFlags == CameraClearFlags::Skybox) {
+  if (sky) {
     // After the opaque meshes: the sky is shaded only where nothing nearer stands.
-    DrawSky(settings, ct.rotation());
+    sky_.Draw(settings, ct.rotation());
     glEnable(GL_LIGHTING);
     if (camera->fog && settings.fog) glEnable(GL_FOG);
     state = DrawState{};
@@ -464,7 +526,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, state);
+  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, d.coarse, state);
   stats.meshes = static_cast<int>(opaque.size() + blended.size());
 
   float none[4] = {0, 0, 0, 1};

@@ -8,6 +8,7 @@
 
 #include "frontend/gl_matrix.h"
 #include "frontend/shadow_map.h"
+#include "frontend/sky_renderer.h"
 #include "frontend/textures.h"
 #include "frontend/water_renderer.h"
 #include "platform/audio.h"
@@ -56,14 +57,16 @@ class SceneRenderer {
     engine::Color emission = engine::Color::black();
     bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
-  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, DrawState& state);
+  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, bool coarse,
+                DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
   void DrawFlares(const Matrix4& viewProjection, engine::Vector3 cameraPosition, int width,
                   int height, DrawStats& stats);
-  unsigned MeshListFor(const engine::MeshRenderer& mesh);
+  // `coarse` picks a round primitive's mesh with fewer faces; a scene's own mesh has one.
+  unsigned MeshListFor(const engine::MeshRenderer& mesh, bool coarse);
   // Which way the sun shines: the scene's sun, else its first directional light.
   engine::Vector3 SunForward(const engine::RenderSettings& settings) const;
-  unsigned MeshList(engine::PrimitiveType type);
+  unsigned MeshList(engine::PrimitiveType type, bool coarse);
   unsigned MeshList(const engine::TriangleMeshRef& mesh);
   // Frees the lists of meshes nobody holds any more.
   void ReleaseUnusedMeshLists();
@@ -81,6 +84,13 @@ class SceneRenderer {
   Texture glow_;
   // This frame's enabled, active drawables.
   std::vector<engine::MeshRenderer*> meshes_;
+  // Where each of meshes_ stands, worked out by the frame's first view.
+  struct Placement {
+    Matrix4 model{};
+    engine::Vector3 local;  // centre of its bounds, in its own axes
+    float radius = 0;       // of a sphere round it, world metres
+  };
+  std::vector<Placement> placed_;
   std::vector<engine::Light*> lights_;
   std::vector<engine::ParticleSystem*> particles_;
   std::vector<engine::LensFlare*> flares_;
@@ -92,6 +102,7 @@ class SceneRenderer {
   std::vector<engine::Canvas*> canvases_;
   std::vector<engine::AudioSource*> audioSources_;
   WaterRenderer water_;
+  SkyRenderer sky_;
 };
 
 }  // namespace frontend
