@@ -132,7 +132,7 @@ void UiRenderer::Fan(Vector2 centre, const Vector2* points, int count) {
 }
 
 void UiRenderer::Paint(Color c) {
-  batch_.SetTexture(0);
+  batch_.SetTexture(nullptr);
   batch_.SetColor(c);
 }
 
@@ -150,7 +150,7 @@ void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c, const Rect* ho
   else if (image.sprite && !image.sprite->texture.empty())
     tex = &textures_.Get(image.sprite->texture);
   if (!tex || !tex->id) tex = nullptr;
-  batch_.SetTexture(tex ? tex->id : 0);
+  batch_.SetTexture(tex);
   if (image.preserveAspect && tex && tex->height > 0 && r.height > 0) {
     float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
     float w = std::min(r.width, r.height * aspect), h = w / aspect;
@@ -201,7 +201,7 @@ void UiRenderer::DrawPicture(const std::string& path, const Rect& r, Color c) {
     FillRect(r, c);
     return;
   }
-  batch_.SetTexture(tex.id);
+  batch_.SetTexture(&tex);
   batch_.SetColor({1, 1, 1, c.a});
   Quad(r, 0, 0, 1, 1);
 }
@@ -399,7 +399,7 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float fontSize
     // Whole pixels keep the glyphs sharp.
     x = std::round(x * sx_) / sx_;
     y = std::round(y * sy_) / sy_;
-    batch_.SetTexture(t.id);
+    batch_.SetTexture(&t);
     batch_.SetColor(c);
     Quad({x, y + (lineHeight - h), w, h}, 0, 1, 1, 0);
   }
@@ -470,7 +470,7 @@ int UiRenderer::DrawGraphics(int width, int height, double realTime,
         field && field->isActiveAndEnabled() && !g->GetComponentInChildren<Text>())
       DrawInputField(*field, r, g->EffectiveAlpha(), realTime);
   }
-  batch_.Flush();
+  layer_.Draw(batch_, width, height);
   glDisable(GL_TEXTURE_2D);
   return drawn;
 }

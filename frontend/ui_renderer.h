@@ -5,6 +5,7 @@
 #include "frontend/fonts.h"
 #include "frontend/textures.h"
 #include "frontend/ui_batch.h"
+#include "frontend/ui_layer.h"
 #include "platform/ui_widgets.h"
 
 namespace frontend {
@@ -69,6 +70,7 @@ class UiRenderer {
   TextureCache& textures_;
   Fonts& fonts_;
   UiBatch batch_;
+  UiLayer layer_;
   int width_ = 1, height_ = 1;
   float sx_ = 1, sy_ = 1;
 };
