@@ -1,58 +1,23 @@
 #include "frontend/ui_layer.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <SDL.h>
+#include "frontend/gl_framebuffers.h"
 
 namespace frontend {
-
-namespace {
-
-// Past what the system's GL header declares for linking: looked up from the context.
-struct LayerCalls {
-  PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC texture = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
-  PFNGLBLENDFUNCSEPARATEPROC blend = nullptr;
-  bool ok() const { return gen && remove && bind && texture && status && blend; }
-};
-
-const LayerCalls& Calls() {
-  static const LayerCalls calls = [] {
-    LayerCalls c;
-    c.gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-    c.remove = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
-        SDL_GL_GetProcAddress("glDeleteFramebuffers"));
-    c.bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-    c.texture = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(
-        SDL_GL_GetProcAddress("glFramebufferTexture2D"));
-    c.status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
-        SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-    c.blend =
-        reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(SDL_GL_GetProcAddress("glBlendFuncSeparate"));
-    return c;
-  }();
-  return calls;
-}
-
-}  // namespace
 
 UiLayer::~UiLayer() {
   Release();
 }
 
 void UiLayer::Release() {
-  if (framebuffer_ && Calls().ok()) Calls().remove(1, &framebuffer_);
+  if (framebuffer_) GlFramebuffers().remove(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
   framebuffer_ = texture_ = 0;
   stored_ = false;
 }
 
 bool UiLayer::Store(const UiBatch& batch, int width, int height) {
-  const LayerCalls& gl = Calls();
-  if (!gl.ok()) return false;
+  const GlFramebufferCalls& gl = GlFramebuffers();
+  if (!gl.ok() || !gl.blendSeparate) return false;
   if (texture_ && (width != textureWidth_ || height != textureHeight_)) Release();
   if (!framebuffer_) {
     glGenTextures(1, &texture_);
@@ -81,7 +46,7 @@ bool UiLayer::Store(const UiBatch& batch, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT);
   // Colours blend as on the frame; coverage builds up in alpha, so that laying the picture
   // on with (1, 1 - alpha) gives what drawing the triangles there would have.
-  gl.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl.blendSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   batch.Draw();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl.bind(GL_FRAMEBUFFER, 0);

@@ -9,16 +9,6 @@ namespace {
 
 using namespace engine;
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-Box ToWindow(const Rect& r, int w, int h) {
-  Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, w, h);
-  Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, w, h);
-  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-          static_cast<int>(b.y)};
-}
-
 using UiLayerTest = WindowTest;
 
 TEST_F(UiLayerTest, ChangesShowAfterTheUiStoodStill) {
@@ -52,16 +42,16 @@ TEST_F(UiLayerTest, ChangesShowAfterTheUiStoodStill) {
     c.apply();
     Step(1);
     frontend::Picture after = window_->Capture();
-    Box b = ToWindow(c.where, width(), height());
+    Box b = WindowBox(c.where, width(), height());
     int area = (b.x1 - b.x0) * (b.y1 - b.y0);
     EXPECT_GT(Changed(before, after, b.x0, b.y0, b.x1, b.y1), area / 20) << c.what;
   }
   // The button's new colour and the new sky, as drawn from the kept picture.
   Step(4);
   frontend::Picture p = window_->Capture();
-  Box button = ToWindow(kButtonRect, width(), height());
+  Box button = WindowBox(kButtonRect, width(), height());
   EXPECT_TRUE(Near(At(p, button.x0 + 20, (button.y0 + button.y1) / 2), {0.9f, 0.1f, 0.6f, 1}, 4));
-  Box s = ToWindow(sky, width(), height());
+  Box s = WindowBox(sky, width(), height());
   EXPECT_TRUE(Near(At(p, (s.x0 + s.x1) / 2, (s.y0 + s.y1) / 2), {0.9f, 0.5f, 0.1f, 1}, 4));
 }
 
