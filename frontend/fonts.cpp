@@ -10,6 +10,10 @@
 
 namespace frontend {
 
+namespace {
+constexpr long long kKeepFrames = 90;
+}  // namespace
+
 Fonts::Fonts() {
   ready_ = TTF_Init() == 0;
   if (!ready_)
@@ -75,8 +79,18 @@ const Texture& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
   return it->second.texture;
 }
 
-std::vector<std::string> Fonts::Wrap(const std::string& text, int pixelSize, bool bold,
-                                     float maxWidth) {
+const std::vector<std::string>& Fonts::Wrap(const std::string& text, int pixelSize, bool bold,
+                                            float maxWidth) {
+  auto key = std::make_tuple(text, pixelSize, bold, maxWidth);
+  auto it = wrapped_.find(key);
+  if (it == wrapped_.end())
+    it = wrapped_.emplace(key, Wrapped{BreakLines(text, pixelSize, bold, maxWidth), 0}).first;
+  it->second.lastUsed = frame_;
+  return it->second.lines;
+}
+
+std::vector<std::string> Fonts::BreakLines(const std::string& text, int pixelSize, bool bold,
+                                           float maxWidth) {
   std::vector<std::string> out;
   size_t start = 0;
   for (;;) {
@@ -106,8 +120,9 @@ std::vector<std::string> Fonts::Wrap(const std::string& text, int pixelSize, boo
 
 void Fonts::EndFrame() {
   ++frame_;
+  std::erase_if(wrapped_, [&](const auto& w) { return frame_ - w.second.lastUsed > kKeepFrames; });
   for (auto it = lines_.begin(); it != lines_.end();) {
-    if (frame_ - it->second.lastUsed > 90) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
       FreeTexture(it->second.texture);
       it = lines_.erase(it);
     } else {

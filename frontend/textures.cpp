@@ -12,9 +12,11 @@
 namespace frontend {
 
 Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repeat) {
+  static unsigned uploads = 0;
   Texture t;
   t.width = width;
   t.height = height;
+  t.upload = ++uploads;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

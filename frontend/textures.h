@@ -13,6 +13,8 @@ namespace frontend {
 struct Texture {
   unsigned id = 0;  // 0: no texture (draw the plain colour)
   int width = 0, height = 0;
+  // Counts uploads: GL may give a freed texture's name to a new one, this tells them apart.
+  unsigned upload = 0;
 };
 
 class TextureCache {

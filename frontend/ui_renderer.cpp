@@ -45,6 +45,14 @@ constexpr int kArcSteps = 6;
 constexpr int kContourPoints = 4 * (kArcSteps + 1);
 using Contour = std::array<Vector2, kContourPoints>;
 
+// The centre of corner `k`'s arc, counter-clockwise from the bottom right; `radius` already
+// clamped to the rect.
+Vector2 CornerCentre(const Rect& r, float radius, int k) {
+  float x = k == 0 || k == 1 ? r.x + r.width - radius : r.x + radius;
+  float y = k == 0 || k == 3 ? r.y + radius : r.y + r.height - radius;
+  return {x, y};
+}
+
 Contour RoundedContour(const Rect& r, float radius) {
   static const auto kTurn = [] {
     std::array<Vector2, kContourPoints> t{};
@@ -57,13 +65,9 @@ Contour RoundedContour(const Rect& r, float radius) {
     return t;
   }();
   radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
-  const Vector2 centres[4] = {{r.x + r.width - radius, r.y + radius},
-                              {r.x + r.width - radius, r.y + r.height - radius},
-                              {r.x + radius, r.y + r.height - radius},
-                              {r.x + radius, r.y + radius}};
   Contour c;
   for (int i = 0; i < kContourPoints; ++i) {
-    const Vector2& o = centres[i / (kArcSteps + 1)];
+    const Vector2 o = CornerCentre(r, radius, i / (kArcSteps + 1));
     c[i] = {o.x + radius * kTurn[i].x, o.y + radius * kTurn[i].y};
   }
   return c;
@@ -91,6 +95,7 @@ float OverlapArea(const Rect& a, const Rect& b) {
 }  // namespace
 
 void UiRenderer::BeginCanvas(int width, int height) {
+  batch_.Flush();
   width_ = width;
   height_ = height;
   sx_ = static_cast<float>(width) / kReferenceWidth;
@@ -105,28 +110,37 @@ void UiRenderer::BeginCanvas(int width, int height) {
   glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glDisable(GL_CULL_FACE);
+  // Every UI triangle is one colour: flat shading spares interpolating it.
+  glShadeModel(GL_FLAT);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void UiRenderer::Flush() {
+  batch_.Flush();
+}
+
 void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(u0, v0);
-  glVertex2f(r.x, r.y);
-  glTexCoord2f(u1, v0);
-  glVertex2f(r.x + r.width, r.y);
-  glTexCoord2f(u1, v1);
-  glVertex2f(r.x + r.width, r.y + r.height);
-  glTexCoord2f(u0, v1);
-  glVertex2f(r.x, r.y + r.height);
-  glEnd();
+  // Split on the diagonal a GL quad is.
+  Vector2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height},
+      d{r.x, r.y + r.height};
+  batch_.Triangle(a, b, c, {u0, v0}, {u1, v0}, {u1, v1});
+  batch_.Triangle(a, c, d, {u0, v0}, {u1, v1}, {u0, v1});
+}
+
+void UiRenderer::Fan(Vector2 centre, const Vector2* points, int count) {
+  for (int i = 0; i + 1 < count; ++i) batch_.Triangle(centre, points[i], points[i + 1]);
+}
+
+void UiRenderer::Paint(Color c) {
+  batch_.SetTexture(nullptr);
+  batch_.SetColor(c);
 }
 
 void UiRenderer::FillRect(const Rect& r, Color c) {
   // Blending nothing leaves every pixel as it was.
   if (c.a <= 0) return;
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
+  Paint(c);
   Quad(r, 0, 0, 1, 1);
 }
 
@@ -136,19 +150,14 @@ void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c, const Rect* ho
     tex = &textures_.Get(image.sprite->picture);
   else if (image.sprite && !image.sprite->texture.empty())
     tex = &textures_.Get(image.sprite->texture);
-  if (tex && tex->id) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, tex->id);
-  } else {
-    glDisable(GL_TEXTURE_2D);
-    tex = nullptr;
-  }
+  if (!tex || !tex->id) tex = nullptr;
+  batch_.SetTexture(tex);
   if (image.preserveAspect && tex && tex->height > 0 && r.height > 0) {
     float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
     float w = std::min(r.width, r.height * aspect), h = w / aspect;
     r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
   }
-  glColor4f(c.r, c.g, c.b, c.a);
+  batch_.SetColor(c);
   if (image.type != Image::Type::Filled) {
     if (hole && !tex)
       FillAround(r, hole);
@@ -169,20 +178,19 @@ void UiRenderer::DrawImageAt(const Image& image, Rect r, Color c, const Rect* ho
       // Clockwise from the top, the rect's edge cut by rays from its centre.
       Vector2 c0 = r.center();
       float hw = r.width / 2, hh = r.height / 2;
-      glBegin(GL_TRIANGLE_FAN);
-      glTexCoord2f(0.5f, 0.5f);
-      glVertex2f(c0.x, c0.y);
       int steps = std::max(2, static_cast<int>(fill * 72));
+      Vector2 last, lastUv;
       for (int i = 0; i <= steps; ++i) {
         float a = float(M_PI) / 2 - fill * 2 * float(M_PI) * i / steps;
         float dx = std::cos(a), dy = std::sin(a);
         float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
                            std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
         float x = dx * t, y = dy * t;
-        glTexCoord2f(0.5f + x / r.width, 0.5f + y / r.height);
-        glVertex2f(c0.x + x, c0.y + y);
+        Vector2 p{c0.x + x, c0.y + y}, uv{0.5f + x / r.width, 0.5f + y / r.height};
+        if (i > 0) batch_.Triangle(c0, last, p, {0.5f, 0.5f}, lastUv, uv);
+        last = p;
+        lastUv = uv;
       }
-      glEnd();
       break;
     }
   }
@@ -194,11 +202,9 @@ void UiRenderer::DrawPicture(const std::string& path, const Rect& r, Color c) {
     FillRect(r, c);
     return;
   }
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, tex.id);
-  glColor4f(1, 1, 1, c.a);
+  batch_.SetTexture(&tex);
+  batch_.SetColor({1, 1, 1, c.a});
   Quad(r, 0, 0, 1, 1);
-  glDisable(GL_TEXTURE_2D);
 }
 
 void UiRenderer::Outline(const Rect& r, float w, Color c) {
@@ -211,29 +217,42 @@ void UiRenderer::Outline(const Rect& r, float w, Color c) {
 }
 
 void UiRenderer::Disc(Vector2 o, float radius, Color c) {
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_TRIANGLE_FAN);
-  glVertex2f(o.x, o.y);
+  Paint(c);
+  std::array<Vector2, 33> rim;
   for (int i = 0; i <= 32; ++i) {
     float a = 2 * float(M_PI) * static_cast<float>(i) / 32;
-    glVertex2f(o.x + radius * std::cos(a), o.y + radius * std::sin(a));
+    rim[i] = {o.x + radius * std::cos(a), o.y + radius * std::sin(a)};
   }
-  glEnd();
+  Fan(o, rim.data(), static_cast<int>(rim.size()));
 }
 
 void UiRenderer::FillRoundedRect(const Rect& r, float radius, Color c) {
   if (r.width <= 0 || r.height <= 0) return;
   if (radius < 0.5f) return FillRect(r, c);
+  radius = std::min(radius, std::min(r.width, r.height) / 2);
+  Paint(c);
+  // A fan from the middle would be long slivers crossing the whole face, and a software
+  // renderer pays per triangle for every block a sliver touches. The same outline cut into a
+  // fan per corner and five rects between the corners' centres covers the same pixels.
+  constexpr int kArc = kArcSteps + 1;
   Contour edge = RoundedContour(r, radius);
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_TRIANGLE_FAN);
-  Vector2 o = r.center();
-  glVertex2f(o.x, o.y);
-  for (const Vector2& p : edge) glVertex2f(p.x, p.y);
-  glVertex2f(edge[0].x, edge[0].y);
-  glEnd();
+  Vector2 centre[4];
+  for (int k = 0; k < 4; ++k) {
+    const Vector2* arc = &edge[k * kArc];
+    centre[k] = CornerCentre(r, radius, k);
+    Fan(centre[k], arc, kArc);
+  }
+  auto first = [&](int k) { return edge[k * kArc]; };
+  auto last = [&](int k) { return edge[k * kArc + kArcSteps]; };
+  auto rect = [&](Vector2 a, Vector2 b, Vector2 c2, Vector2 d) {
+    batch_.Triangle(a, b, c2);
+    batch_.Triangle(a, c2, d);
+  };
+  rect(centre[3], centre[0], centre[1], centre[2]);
+  rect(last(3), first(0), centre[0], centre[3]);  // bottom
+  rect(centre[0], last(0), first(1), centre[1]);  // right
+  rect(centre[2], centre[1], last(1), first(2));  // top
+  rect(first(3), centre[3], centre[2], last(2));  // left
 }
 
 void UiRenderer::RoundedOutline(const Rect& r, float radius, float w, Color c) {
@@ -244,29 +263,23 @@ void UiRenderer::RoundedOutline(const Rect& r, float radius, float w, Color c) {
   Contour outer = RoundedContour(r, radius);
   Contour inner = RoundedContour({r.x + w, r.y + w, r.width - 2 * w, r.height - 2 * w},
                                  std::max(0.0f, radius - w));
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_TRIANGLE_STRIP);
-  for (int i = 0; i <= kContourPoints; ++i) {
-    int k = i % kContourPoints;
-    glVertex2f(outer[k].x, outer[k].y);
-    glVertex2f(inner[k].x, inner[k].y);
+  Paint(c);
+  for (int i = 0; i < kContourPoints; ++i) {
+    int k = (i + 1) % kContourPoints;
+    batch_.Triangle(outer[i], inner[i], outer[k]);
+    batch_.Triangle(inner[i], outer[k], inner[k]);
   }
-  glEnd();
 }
 
 void UiRenderer::Stroke(Vector2 a, Vector2 b, float width, Color c) {
   float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0) return;
   float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
-  glBegin(GL_QUADS);
-  glVertex2f(a.x + nx, a.y + ny);
-  glVertex2f(b.x + nx, b.y + ny);
-  glVertex2f(b.x - nx, b.y - ny);
-  glVertex2f(a.x - nx, a.y - ny);
-  glEnd();
+  Paint(c);
+  Vector2 p0{a.x + nx, a.y + ny}, p1{b.x + nx, b.y + ny}, p2{b.x - nx, b.y - ny},
+      p3{a.x - nx, a.y - ny};
+  batch_.Triangle(p0, p1, p2);
+  batch_.Triangle(p0, p2, p3);
 }
 
 void UiRenderer::DrawButton(const Image& image, const Selectable& button, Rect r, Color c) {
@@ -334,12 +347,8 @@ void UiRenderer::DrawChosenMark(const Rect& r, float corner, float alpha) {
 
 void UiRenderer::FillCorners(float x0, float y0, float x1, float y1) {
   if (x1 <= x0 || y1 <= y0) return;
-  glBegin(GL_QUADS);
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
-  glEnd();
+  batch_.Triangle({x0, y0}, {x1, y0}, {x1, y1});
+  batch_.Triangle({x0, y0}, {x1, y1}, {x0, y1});
 }
 
 void UiRenderer::FillAround(const Rect& r, const Rect* hole) {
@@ -363,8 +372,7 @@ void UiRenderer::FillAround(const Rect& r, const Rect* hole) {
 }
 
 void UiRenderer::DrawShadow(const Rect& r, float alpha, bool opaque) {
-  glDisable(GL_TEXTURE_2D);
-  glColor4f(0, 0, 0, 0.16f * alpha);
+  Paint({0, 0, 0, 0.16f * alpha});
   for (int i = 3; i >= 1; --i) {
     float grow = 4.0f * static_cast<float>(i);
     // Three layers the size of the panel: under an opaque one they would be painted over.
@@ -377,14 +385,12 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float fontSize
                           TextAnchor alignment, bool bold) {
   if (text.empty() || c.a <= 0) return;
   int px = std::max(1, static_cast<int>(std::lround(fontSize * sy_)));
-  auto lines = fonts_.Wrap(text, px, bold, r.width * sx_);
+  const auto& lines = fonts_.Wrap(text, px, bold, r.width * sx_);
   float lineHeight = static_cast<float>(fonts_.LineHeight(px, bold)) / sy_;
   float block = lineHeight * static_cast<float>(lines.size());
   int a = static_cast<int>(alignment);
   int column = a % 3, row = a / 3;  // 0: left/upper, 1: centre/middle, 2: right/lower
   float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
-  glEnable(GL_TEXTURE_2D);
-  glColor4f(c.r, c.g, c.b, c.a);
   for (size_t i = 0; i < lines.size(); ++i) {
     const Texture& t = fonts_.Line(lines[i], px, bold);
     if (!t.id) continue;
@@ -394,7 +400,8 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float fontSize
     // Whole pixels keep the glyphs sharp.
     x = std::round(x * sx_) / sx_;
     y = std::round(y * sy_) / sy_;
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    batch_.SetTexture(&t);
+    batch_.SetColor(c);
     Quad({x, y + (lineHeight - h), w, h}, 0, 1, 1, 0);
   }
 }
@@ -467,6 +474,7 @@ int UiRenderer::DrawGraphics(int width, int height, double realTime,
         field && field->isActiveAndEnabled() && !g->GetComponentInChildren<Text>())
       DrawInputField(*field, r, g->EffectiveAlpha(), realTime);
   }
+  layer_.Draw(batch_, width, height);
   glDisable(GL_TEXTURE_2D);
   return drawn;
 }

@@ -4,6 +4,8 @@
 
 #include "frontend/fonts.h"
 #include "frontend/textures.h"
+#include "frontend/ui_batch.h"
+#include "frontend/ui_layer.h"
 #include "platform/ui_widgets.h"
 
 namespace frontend {
@@ -40,6 +42,9 @@ class UiRenderer {
   void Stroke(engine::Vector2 a, engine::Vector2 b, float width, engine::Color c);
   void DrawText(const std::string& text, const engine::Rect& r, float fontSize, engine::Color c,
                 engine::TextAnchor alignment, bool bold);
+  // The primitives gather their triangles: this draws them. Needed before other drawing and
+  // before the frame is shown or read.
+  void Flush();
 
  private:
   // `hole`: a part an opaque panel drawn later covers; a plain fill leaves it out.
@@ -54,6 +59,9 @@ class UiRenderer {
   void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
                       double realTime);
   void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);
+  void Fan(engine::Vector2 centre, const engine::Vector2* points, int count);
+  // Untextured drawing in `c` from here on.
+  void Paint(engine::Color c);
   // An untextured rect given by its corners, so pieces cut from one share its exact edges.
   void FillCorners(float x0, float y0, float x1, float y1);
   // An untextured rect in the current colour, less the part inside `hole` when given.
@@ -61,6 +69,8 @@ class UiRenderer {
 
   TextureCache& textures_;
   Fonts& fonts_;
+  UiBatch batch_;
+  UiLayer layer_;
   int width_ = 1, height_ = 1;
   float sx_ = 1, sy_ = 1;
 };

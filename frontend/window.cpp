@@ -1,5 +1,6 @@
 #include "frontend/window.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include "frontend/ads_overlay.h"
@@ -133,6 +134,9 @@ void GameWindow::Draw() {
   input_.UpdatePointer(engine_, order);
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
+  // Software GL draws nothing until it is flushed: this starts the 3-D picture on its
+  // threads while the UI below is put together.
+  glFlush();
   stats_.lastMeshes = s.meshes;
   double now = engine_.time().realtimeSinceStartup;
   stats_.lastGraphics = ui_->DrawGraphics(w, h, now, order);
@@ -142,6 +146,7 @@ void GameWindow::Draw() {
   }
   DrawAds(engine_, *ui_);
   DrawHeldFilesNotice(engine_, *ui_);
+  ui_->Flush();
 }
 
 void GameWindow::EndFrame() {

@@ -20,17 +20,6 @@ frontend::Picture LoadPng(const std::string& path) {
   return p;
 }
 
-// Window pixels of a reference-canvas rect: x0, y0 (top), x1, y1.
-struct Box {
-  int x0, y0, x1, y1;
-};
-Box ToWindow(const Rect& r, int w, int h) {
-  Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, w, h);
-  Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, w, h);
-  return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x),
-          static_cast<int>(b.y)};
-}
-
 using RunWindowTest = testing_support::WorldTest;
 
 // --unpaced: frames follow one another at once, and the summary says the rate was not held.
@@ -92,14 +81,14 @@ TEST_F(RunWindowTest, ScreenshotShowsRoadCarHudAndButton) {
   EXPECT_LT(beside.r, 2 * beside.g + 10);
 
   // HUD text: a good share of its rect in the label's yellow, nothing yellow below it.
-  Box hud = ToWindow(kHudRect, 1280, 720);
+  Box hud = WindowBox(kHudRect, 1280, 720);
   auto yellow = [](Pixel q) { return q.r > 200 && q.g > 160 && q.b < 90; };
   int inHud = CountIn(p, hud.x0, hud.y0, hud.x1, hud.y1, yellow);
   EXPECT_GT(inHud, 400);
   EXPECT_LT(inHud, (hud.x1 - hud.x0) * (hud.y1 - hud.y0) / 2);  // letters, not a filled box
   EXPECT_EQ(CountIn(p, hud.x0, hud.y1 + 20, hud.x1, hud.y1 + 80, yellow), 0);
   // The button: green with the white caption in its middle.
-  Box btn = ToWindow(kButtonRect, 1280, 720);
+  Box btn = WindowBox(kButtonRect, 1280, 720);
   EXPECT_TRUE(Near(At(p, btn.x0 + 6, btn.y0 + 6), kButton, 10));
   EXPECT_GT(CountIn(p, btn.x0, btn.y0, btn.x1, btn.y1,
                     [](Pixel q) { return q.r > 230 && q.g > 230 && q.b > 230; }),
@@ -145,11 +134,11 @@ TEST_F(WindowTest, FillAmountAndGroupAlpha) {
   });
   Step(2);
   frontend::Picture p = window_->Capture();
-  Box bar = ToWindow({440, 310, 400, 100}, width(), height());
+  Box bar = WindowBox({440, 310, 400, 100}, width(), height());
   int mid = (bar.y0 + bar.y1) / 2;
   EXPECT_TRUE(Near(At(p, bar.x0 + 50, mid), Color::white(), 4));
   EXPECT_TRUE(Near(At(p, bar.x0 + 300, mid), kSky, 4));
-  Box faded = ToWindow({540, 110, 200, 100}, width(), height());
+  Box faded = WindowBox({540, 110, 200, 100}, width(), height());
   Pixel f = At(p, (faded.x0 + faded.x1) / 2, (faded.y0 + faded.y1) / 2);
   Color half = Color::Lerp(kSky, Color::white(), 0.5f);
   EXPECT_TRUE(Near(f, half, 6)) << f.r << "," << f.g << "," << f.b;

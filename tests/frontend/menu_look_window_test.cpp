@@ -15,16 +15,6 @@ namespace {
 
 using namespace engine;
 
-struct Box {
-  int x0, y0, x1, y1;
-};
-// A canvas rect as window pixels (y down), shrunk by `inset` pixels on every side.
-Box WindowBox(const Rect& r, int w, int h, int inset = 0) {
-  Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, w, h);
-  Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, w, h);
-  return {static_cast<int>(a.x) + inset, static_cast<int>(a.y) + inset,
-          static_cast<int>(b.x) - inset, static_cast<int>(b.y) - inset};
-}
 int Difference(Pixel a, Pixel b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }

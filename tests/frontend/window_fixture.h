@@ -95,6 +95,17 @@ inline bool Near(Pixel p, engine::Color c, int tolerance = 40) {
          std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
          std::abs(p.b - static_cast<int>(c.b * 255)) <= tolerance;
 }
+// Window pixels of a reference-canvas rect: x0, y0 (top), x1, y1; shrunk by `inset` pixels
+// on every side.
+struct Box {
+  int x0, y0, x1, y1;
+};
+inline Box WindowBox(const engine::Rect& r, int w, int h, int inset = 0) {
+  engine::Vector2 a = frontend::CanvasToWindow({r.x, r.y + r.height}, w, h);
+  engine::Vector2 b = frontend::CanvasToWindow({r.x + r.width, r.y}, w, h);
+  return {static_cast<int>(a.x) + inset, static_cast<int>(a.y) + inset,
+          static_cast<int>(b.x) - inset, static_cast<int>(b.y) - inset};
+}
 // How many pixels of a window-pixel box differ clearly between two pictures.
 inline int Changed(const frontend::Picture& a, const frontend::Picture& b, int x0, int y0, int x1,
                    int y1) {
