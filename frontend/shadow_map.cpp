@@ -1,10 +1,10 @@
 #include "frontend/shadow_map.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
-#include <SDL.h>
 
 #include <cmath>
+
+#include "frontend/gl_framebuffers.h"
 
 namespace frontend {
 
@@ -13,32 +13,7 @@ using engine::Vector3;
 
 namespace {
 
-// Framebuffer objects are past what the system's GL header declares for linking: looked
-// up from the context.
-struct FramebufferCalls {
-  PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC texture = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
-  bool ok() const { return gen && remove && bind && texture && status; }
-};
-
-FramebufferCalls& Calls() {
-  static FramebufferCalls calls = [] {
-    FramebufferCalls c;
-    c.gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
-    c.remove = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
-        SDL_GL_GetProcAddress("glDeleteFramebuffers"));
-    c.bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
-    c.texture = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(
-        SDL_GL_GetProcAddress("glFramebufferTexture2D"));
-    c.status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
-        SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
-    return c;
-  }();
-  return calls;
-}
+const GlFramebufferCalls& Calls() { return GlFramebuffers(); }
 
 Matrix4 Ortho(float halfWidth, float nearPlane, float farPlane) {
   Matrix4 m{};
