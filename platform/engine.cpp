@@ -93,15 +93,25 @@ void Engine::RunCallbacks(CallbackList& list, uint8_t callback, Call call) {
 
 void Engine::RefreshCallbacks(Behaviour& b) {
   bool on = b.enabled_ && b.owner_->activeInHierarchy_ && !b.destroyPending_ && b.alive();
-  auto place = [&](CallbackList& list, uint8_t callback) {
-    if (on && !(b.defaultCallbacks_ & callback))
+  auto place = [&](CallbackList& list, uint8_t callback, bool resting = false) {
+    if (on && !resting && !(b.defaultCallbacks_ & callback))
       list.Add(&b, b.order_);
     else
       list.Remove(b.order_);
   };
-  place(updates_, Behaviour::kUpdateCallback);
+  // A resting Update would do nothing: leaving the walk changes no result.
+  bool resting = (b.updateRest_ & Behaviour::kRestIdle) ||
+                 ((b.updateRest_ & Behaviour::kRestUndrawn) && !drawing_);
+  place(updates_, Behaviour::kUpdateCallback, resting);
   place(lateUpdates_, Behaviour::kLateUpdateCallback);
   place(fixedUpdates_, Behaviour::kFixedUpdateCallback);
+}
+
+void Engine::SetDrawing(bool on) {
+  if (drawing_ == on) return;
+  drawing_ = on;
+  for (Behaviour* b : behaviours_)
+    if (b && (b->updateRest_ & Behaviour::kRestUndrawn)) RefreshCallbacks(*b);
 }
 
 void Engine::DropCallbacks(Behaviour& b) {

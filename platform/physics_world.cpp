@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/physics_convert.h"
+#include "platform/physics_z_order.h"
 
 namespace engine {
 
@@ -424,6 +425,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   } else {
     c.box = box;  // a static box stays where it is until it is moved
     c.aabb = box.aabb();
+    staticsMoved_ = true;
   }
   if (trigger) {
     DropStatic(c);
