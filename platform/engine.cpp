@@ -230,6 +230,7 @@ void Engine::FixedSteps() {
 }
 
 void Engine::RunTimers() {
+  if (time_.time + 1e-9 < timersDue_) return;
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {
     // Repeating timers carry their remainder, so a late frame catches up instead of drifting.
@@ -246,10 +247,13 @@ void Engine::RunTimers() {
     }
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.life->alive; });
+  timersDue_ = Mathf::Infinity;
+  for (const Timer& t : timers_) timersDue_ = std::min(timersDue_, t.due);
 }
 
 void Engine::AddTimer(Behaviour& owner, const std::string& name, float delay, float rate) {
   timers_.push_back({&owner, owner.liveness(), name, time_.time + std::max(0.0f, delay), rate});
+  timersDue_ = std::min(timersDue_, timers_.back().due);
 }
 
 void Engine::CancelTimers(const Behaviour& owner, const std::string* name) {

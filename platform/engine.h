@@ -237,6 +237,7 @@ class Engine {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Behaviour>> deferredAwake_;
   std::vector<Timer> timers_;
+  double timersDue_ = 0;  // no timer is due before this time: frames before it skip the list
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<System> systems_;
   int nextSystem_ = 1;

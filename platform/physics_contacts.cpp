@@ -237,11 +237,10 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     for (auto& c : colliders_)
       if (c->body) (c->trigger ? *bodyTriggers_ : *bodySolids_).Add(c.get());
     for (auto& c : colliders_)
-      if (!c->body && (c->trigger ? !bodySolids_->items().empty()
-                                  : !bodyTriggers_->items().empty()))
+      if (!c->body && (c->trigger ? !bodySolids_->empty() : !bodyTriggers_->empty()))
         (c->trigger ? *staticTriggers_ : *staticSolids_).Add(c.get());
   }
-  if (bodyTriggers_->items().empty() && staticTriggers_->items().empty()) return;
+  if (bodyTriggers_->empty() && staticTriggers_->empty()) return;
   UpdateBoxes();
   bodyTriggers_->Sort();
   bodySolids_->Sort();
@@ -250,21 +249,17 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     staticTriggers_->Sort();
     staticSolids_->Sort();
   }
-  auto zRange = [](const ColliderRecord* c, float& start, float& end) {
-    start = c->aabb.center.z - c->aabb.extents.z;
-    end = c->aabb.center.z + c->aabb.extents.z;
-  };
-  float start, end;
-  for (ColliderRecord* t : bodyTriggers_->items()) {
-    zRange(t, start, end);
+  auto startOf = [](const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; };
+  auto endOf = [](const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; };
+  bodyTriggers_->ForEach([&](ColliderRecord* t) {
     auto meet = [&](ColliderRecord* s) { MeetTrigger(t, s, out); };
-    bodySolids_->ForEachNear(start, end, meet);
-    staticSolids_->ForEachNear(start, end, meet);
-  }
-  for (ColliderRecord* s : bodySolids_->items()) {
-    zRange(s, start, end);
-    staticTriggers_->ForEachNear(start, end, [&](ColliderRecord* t) { MeetTrigger(t, s, out); });
-  }
+    bodySolids_->ForEachNear(startOf(t), endOf(t), meet);
+    staticSolids_->ForEachNear(startOf(t), endOf(t), meet);
+  });
+  bodySolids_->ForEach([&](ColliderRecord* s) {
+    staticTriggers_->ForEachNear(startOf(s), endOf(s),
+                                 [&](ColliderRecord* t) { MeetTrigger(t, s, out); });
+  });
 }
 
 // A trigger meets a solid when one of them is on a body, and never its own body.

@@ -20,25 +20,30 @@ class ZOrder {
   // Puts the order right after boxes moved; between steps only a few pass each other, so
   // insertion does it in about one pass.
   void Sort() {
-    for (ColliderRecord* c : long_) items_.push_back(c);
-    long_.clear();
-    for (size_t i = 1; i < items_.size(); ++i) {
+    for (size_t i = 0; i < long_.size();) {
+      if (IsLong(long_[i])) {
+        ++i;
+        continue;
+      }
+      items_.push_back(long_[i]);
+      long_[i] = long_.back();
+      long_.pop_back();
+    }
+    reach_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
       ColliderRecord* item = items_[i];
+      if (IsLong(item)) {
+        long_.push_back(item);
+        continue;
+      }
+      reach_ = std::max(reach_, 2 * item->aabb.extents.z);
       float z = Start(item);
-      size_t j = i;
+      size_t j = kept++;
       for (; j > 0 && z < Start(items_[j - 1]); --j) items_[j] = items_[j - 1];
       items_[j] = item;
     }
-    reach_ = 0;
-    std::erase_if(items_, [this](ColliderRecord* c) {
-      float length = 2 * c->aabb.extents.z;
-      if (!(length <= kLong)) {
-        long_.push_back(c);
-        return true;
-      }
-      reach_ = std::max(reach_, length);
-      return false;
-    });
+    items_.resize(kept);
   }
 
   // Calls fn for each collider whose z range may meet [start, end]: a superset, the caller
@@ -51,12 +56,18 @@ class ZOrder {
     for (ColliderRecord* c : long_) fn(c);
   }
 
-  const std::vector<ColliderRecord*>& items() const { return items_; }
+  template <class F>
+  void ForEach(F&& fn) const {
+    for (ColliderRecord* c : items_) fn(c);
+    for (ColliderRecord* c : long_) fn(c);
+  }
+  bool empty() const { return items_.empty() && long_.empty(); }
 
  private:
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
   static constexpr float kLong = 40.0f;
   static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
+  static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
 
   std::vector<ColliderRecord*> items_, long_;
   float reach_ = 0;  // metres: the longest box in items_, along z
