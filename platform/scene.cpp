@@ -35,7 +35,9 @@ void Behaviour::RestUpdate(bool resting) {
   SetUpdateRest(resting ? updateRest_ | kRestIdle : updateRest_ & ~kRestIdle);
 }
 
-void Behaviour::UpdateOnlyWhileDrawing() { SetUpdateRest(updateRest_ | kRestUndrawn); }
+void Behaviour::UpdateOnlyWhileDrawing() {
+  SetUpdateRest(updateRest_ | kRestUndrawn);
+}
 
 void Behaviour::SetUpdateRest(uint8_t bits) {
   if (bits == updateRest_) return;

@@ -413,7 +413,9 @@ class GameObject : public Object {
   size_t slot_ = 0;
 };
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 template <class T>
 T* Component::GetComponent() const {
