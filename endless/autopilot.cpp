@@ -52,6 +52,7 @@ struct Steps {
   }
   int Count() const { return std::popcount(word[0]) + std::popcount(word[1]); }
 };
+static_assert(kSteps == 128, "a set of steps is two words");
 
 // Steps from..to (inclusive), clipped to the plan.
 Steps Span(int from, int to) {
@@ -109,8 +110,16 @@ struct Escape {
     return k + change >= kSteps ? kSteps : reach[m][k + change];
   }
   void Fill(const std::array<Steps, kMaxLanes>& taken, int n) {
-    for (int l = 0; l < n; ++l) reach[l][kSteps] = next[l][kSteps] = kSteps;
-    for (int k = kSteps - 1; k >= 0; --k) {
+    // Past the last step any lane is taken every lane stays clear to the end: the sweep
+    // starts there.
+    Steps any;
+    for (int l = 0; l < n; ++l) any |= taken[l];
+    int last = any.word[1]   ? 127 - std::countl_zero(any.word[1])
+               : any.word[0] ? 63 - std::countl_zero(any.word[0])
+                             : -1;
+    for (int l = 0; l < n; ++l)
+      for (int k = last + 1; k <= kSteps; ++k) reach[l][k] = next[l][k] = kSteps;
+    for (int k = last; k >= 0; --k) {
       for (int l = 0; l < n; ++l) next[l][k] = taken[l].Has(k) ? k : next[l][k + 1];
       for (int l = 0; l < n; ++l) {
         if (next[l][k] == k) {

@@ -9,6 +9,8 @@ class Zt_LensFlare : public engine::Behaviour {
   engine::Ref<engine::Light> parentLight;
   engine::Ref<engine::LensFlare> flare;
 
+  Zt_LensFlare() { UpdateOnlyWhileDrawing(); }
+
   void Awake() override {
     parentLight = GetComponentInParent<engine::Light>();
     flare = GetComponent<engine::LensFlare>();

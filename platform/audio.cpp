@@ -36,6 +36,7 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
   if (!clip) return;
+  RestUpdate(false);
   playing_ = true;
   paused_ = false;
   time_ = 0;
@@ -43,6 +44,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  RestUpdate(true);
   playing_ = false;
   time_ = 0;
 }

@@ -36,6 +36,7 @@ class AudioSource : public Behaviour {
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
 
+  AudioSource() { RestUpdate(true); }  // its Update only runs while playing
   void Play();
   void Stop();
   void Pause() { paused_ = true; }

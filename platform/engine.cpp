@@ -93,15 +93,25 @@ void Engine::RunCallbacks(CallbackList& list, uint8_t callback, Call call) {
 
 void Engine::RefreshCallbacks(Behaviour& b) {
   bool on = b.enabled_ && b.owner_->activeInHierarchy_ && !b.destroyPending_ && b.alive();
-  auto place = [&](CallbackList& list, uint8_t callback) {
-    if (on && !(b.defaultCallbacks_ & callback))
+  auto place = [&](CallbackList& list, uint8_t callback, bool resting = false) {
+    if (on && !resting && !(b.defaultCallbacks_ & callback))
       list.Add(&b, b.order_);
     else
       list.Remove(b.order_);
   };
-  place(updates_, Behaviour::kUpdateCallback);
+  // A resting Update would do nothing: leaving the walk changes no result.
+  bool resting = (b.updateRest_ & Behaviour::kRestIdle) ||
+                 ((b.updateRest_ & Behaviour::kRestUndrawn) && !drawing_);
+  place(updates_, Behaviour::kUpdateCallback, resting);
   place(lateUpdates_, Behaviour::kLateUpdateCallback);
   place(fixedUpdates_, Behaviour::kFixedUpdateCallback);
+}
+
+void Engine::SetDrawing(bool on) {
+  if (drawing_ == on) return;
+  drawing_ = on;
+  for (Behaviour* b : behaviours_)
+    if (b && (b->updateRest_ & Behaviour::kRestUndrawn)) RefreshCallbacks(*b);
 }
 
 void Engine::DropCallbacks(Behaviour& b) {
@@ -220,6 +230,7 @@ void Engine::FixedSteps() {
 }
 
 void Engine::RunTimers() {
+  if (time_.time + 1e-9 < timersDue_) return;
   size_t n = timers_.size();
   for (size_t i = 0; i < n; ++i) {
     // Repeating timers carry their remainder, so a late frame catches up instead of drifting.
@@ -236,10 +247,13 @@ void Engine::RunTimers() {
     }
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.life->alive; });
+  timersDue_ = Mathf::Infinity;
+  for (const Timer& t : timers_) timersDue_ = std::min(timersDue_, t.due);
 }
 
 void Engine::AddTimer(Behaviour& owner, const std::string& name, float delay, float rate) {
   timers_.push_back({&owner, owner.liveness(), name, time_.time + std::max(0.0f, delay), rate});
+  timersDue_ = std::min(timersDue_, timers_.back().due);
 }
 
 void Engine::CancelTimers(const Behaviour& owner, const std::string* name) {

@@ -96,7 +96,7 @@ class Engine {
   // A window draws the frames: purely visual work (wheel spin, lamp fades, flares) is done
   // only then; game rules never ask.
   bool drawing() const { return drawing_; }
-  void SetDrawing(bool on) { drawing_ = on; }
+  void SetDrawing(bool on);
   const std::filesystem::path& dataDirectory() const { return options_.dataDirectory; }
   TimeState& time() { return time_; }
   SettingsStore& settings() { return settings_; }
@@ -162,6 +162,7 @@ class Engine {
   void OnDeactivated(GameObject& go);
   void OnBehaviourEnabled(Behaviour& b);
   void OnBehaviourDisabled(Behaviour& b);
+  void OnUpdateRestChanged(Behaviour& b) { RefreshCallbacks(b); }
   void AddTimer(Behaviour& owner, const std::string& name, float delay, float rate);
   void CancelTimers(const Behaviour& owner, const std::string* name);
   bool HasTimer(const Behaviour& owner, const std::string* name) const;
@@ -236,6 +237,7 @@ class Engine {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<Ref<Behaviour>> deferredAwake_;
   std::vector<Timer> timers_;
+  double timersDue_ = 0;  // no timer is due before this time: frames before it skip the list
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<System> systems_;
   int nextSystem_ = 1;

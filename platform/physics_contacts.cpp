@@ -5,6 +5,7 @@
 #include "platform/physics_convert.h"
 #include "platform/physics_records.h"
 #include "platform/physics_world.h"
+#include "platform/physics_z_order.h"
 
 namespace engine {
 
@@ -228,75 +229,54 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     // of the other kind could meet it: a track's thousands of static barriers stay out while
     // its triggers wait for the cars.
     sweepDirty_ = false;
-    bool bodyTrigger = false, bodySolid = false;
-    anyTrigger_ = false;
-    for (auto& c : colliders_) {
-      anyTrigger_ = anyTrigger_ || c->trigger;
-      if (c->body) (c->trigger ? bodyTrigger : bodySolid) = true;
+    staticsMoved_ = true;
+    for (auto* list : {&bodyTriggers_, &bodySolids_, &staticTriggers_, &staticSolids_}) {
+      if (!*list) *list = std::make_unique<ZOrder>();
+      (*list)->Clear();
     }
-    sweep_.clear();
     for (auto& c : colliders_)
-      if (c->body || (c->trigger ? bodySolid : bodyTrigger)) sweep_.push_back(c.get());
-    sweepSorted_ = false;
+      if (c->body) (c->trigger ? *bodyTriggers_ : *bodySolids_).Add(c.get());
+    for (auto& c : colliders_)
+      if (!c->body && (c->trigger ? !bodySolids_->empty() : !bodyTriggers_->empty()))
+        (c->trigger ? *staticTriggers_ : *staticSolids_).Add(c.get());
   }
-  if (!anyTrigger_) return;
+  if (bodyTriggers_->empty() && staticTriggers_->empty()) return;
   UpdateBoxes();
-  // Sweep along z (the road's long axis): each box meets the boxes of the other kind whose
-  // z range is still open when it starts. Boxes move little between steps, so the order of
-  // the last step is put right by insertion.
-  auto before = [](const ColliderRecord* x, const ColliderRecord* y) {
-    float a = x->aabb.center.z - x->aabb.extents.z, b = y->aabb.center.z - y->aabb.extents.z;
-    return a != b ? a < b : x->serial < y->serial;
-  };
-  if (!sweepSorted_) {
-    std::sort(sweep_.begin(), sweep_.end(), before);
-    sweepSorted_ = true;
+  bodyTriggers_->Sort();
+  bodySolids_->Sort();
+  if (staticsMoved_) {
+    staticsMoved_ = false;
+    staticTriggers_->Sort();
+    staticSolids_->Sort();
   }
-  for (size_t i = 1; i < sweep_.size(); ++i) {
-    ColliderRecord* item = sweep_[i];
-    size_t j = i;
-    for (; j > 0 && before(item, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
-    sweep_[j] = item;
-  }
-  // Past the far end of every body part only static boxes start, and two of those never pair.
-  float bodiesEnd = -Mathf::Infinity;
-  for (auto& b : bodies_)
-    for (ColliderRecord* m : b->members)
-      bodiesEnd = std::max(bodiesEnd, m->aabb.center.z + m->aabb.extents.z);
-  openTriggers_.clear();
-  openSolids_.clear();
-  for (ColliderRecord* item : sweep_) {
-    float start = item->aabb.center.z - item->aabb.extents.z;
-    if (start > bodiesEnd) break;
-    auto& others = item->trigger ? openSolids_ : openTriggers_;
-    for (size_t k = 0; k < others.size();) {
-      ColliderRecord* o = others[k];
-      if (o->aabb.center.z + o->aabb.extents.z < start) {
-        others[k] = others.back();
-        others.pop_back();
-        continue;
-      }
-      ++k;
-      ColliderRecord* t = item->trigger ? item : o;
-      ColliderRecord* s = item->trigger ? o : item;
-      // A trigger meets a solid when one of them is on a body, and never its own body.
-      if (!t->body && !s->body) continue;
-      if (t->body && t->body == s->body) continue;
-      if (!t->aabb.Intersects(s->aabb)) continue;
-      if (!settings_.LayersCollide(t->layer, s->layer)) continue;
-      if (settings_.PairIgnored(t->collider->instanceId(), s->collider->instanceId())) continue;
-      if (!ObbOverlap(t->box, s->box)) continue;
-      PairRec pair;
-      pair.trigger = true;
-      bool tFirst = t->serial < s->serial;
-      pair.a = tFirst ? t->serial : s->serial;
-      pair.b = tFirst ? s->serial : t->serial;
-      pair.ca = tFirst ? t->collider : s->collider;
-      pair.cb = tFirst ? s->collider : t->collider;
-      out.push_back(pair);
-    }
-    (item->trigger ? openTriggers_ : openSolids_).push_back(item);
-  }
+  auto startOf = [](const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; };
+  auto endOf = [](const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; };
+  bodyTriggers_->ForEach([&](ColliderRecord* t) {
+    auto meet = [&](ColliderRecord* s) { MeetTrigger(t, s, out); };
+    bodySolids_->ForEachNear(startOf(t), endOf(t), meet);
+    staticSolids_->ForEachNear(startOf(t), endOf(t), meet);
+  });
+  bodySolids_->ForEach([&](ColliderRecord* s) {
+    staticTriggers_->ForEachNear(startOf(s), endOf(s),
+                                 [&](ColliderRecord* t) { MeetTrigger(t, s, out); });
+  });
+}
+
+// A trigger meets a solid when one of them is on a body, and never its own body.
+void PhysicsWorld::MeetTrigger(ColliderRecord* t, ColliderRecord* s, std::vector<PairRec>& out) {
+  if (t->body && t->body == s->body) return;
+  if (!t->aabb.Intersects(s->aabb)) return;
+  if (!settings_.LayersCollide(t->layer, s->layer)) return;
+  if (settings_.PairIgnored(t->collider->instanceId(), s->collider->instanceId())) return;
+  if (!ObbOverlap(t->box, s->box)) return;
+  PairRec pair;
+  pair.trigger = true;
+  bool tFirst = t->serial < s->serial;
+  pair.a = tFirst ? t->serial : s->serial;
+  pair.b = tFirst ? s->serial : t->serial;
+  pair.ca = tFirst ? t->collider : s->collider;
+  pair.cb = tFirst ? s->collider : t->collider;
+  out.push_back(pair);
 }
 
 void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {

@@ -19,6 +19,9 @@ struct ColliderRecord {
   Collider* collider = nullptr;
   const PhysicsWorld* world = nullptr;
   const BoxCollider* boxCollider = nullptr;  // the same, when it is a box (no virtual calls)
+  // Its object and transform, read each step without going through the collider.
+  const GameObject* gameObject = nullptr;
+  const Transform* transform = nullptr;
   uint64_t serial = 0;                       // registration order: the order callbacks are made in
   BodyRecord* body = nullptr;
   bool needsResolve = true;  // attachment to a body not worked out yet

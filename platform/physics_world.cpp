@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/physics_convert.h"
+#include "platform/physics_z_order.h"
 
 namespace engine {
 
@@ -217,6 +218,8 @@ void PhysicsWorld::Register(Collider& c) {
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
   rec->boxCollider = dynamic_cast<const BoxCollider*>(&c);
+  rec->gameObject = &c.gameObject();
+  rec->transform = &c.transform();
   rec->world = this;
   rec->serial = nextSerial_++;
   rec->trigger = c.isTrigger;
@@ -264,7 +267,7 @@ void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
 
 bool PhysicsWorld::FieldsChanged(const ColliderRecord& c) const {
   const Collider& col = *c.collider;
-  if (col.isTrigger != c.trigger || col.gameObject().layer != c.layer) return true;
+  if (col.isTrigger != c.trigger || c.gameObject->layer != c.layer) return true;
   if (const BoxCollider* box = c.boxCollider)
     return !Same(box->center, c.center) || !Same(box->size, c.size);
   return !Same(col.shapeCenter(), c.center) || !Same(col.shapeSize(), c.size);
@@ -281,7 +284,7 @@ void PhysicsWorld::Sync() {
   pendingResolve_ = 0;
   for (auto& c : colliders_) {
     if (c->needsResolve) Resolve(*c);
-    uint64_t stamp = c->collider->transform().poseStamp();
+    uint64_t stamp = c->transform->poseStamp();
     if (all || stamp != c->stamp || FieldsChanged(*c)) {
       c->stamp = stamp;
       RefreshCollider(*c);
@@ -424,6 +427,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
   } else {
     c.box = box;  // a static box stays where it is until it is moved
     c.aabb = box.aabb();
+    staticsMoved_ = true;
   }
   if (trigger) {
     DropStatic(c);
@@ -757,7 +761,7 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
 void PhysicsWorld::MarkPartsSeen(BodyRecord& b) {
   // The step moved the body and its parts with it: their poses relative to it are unchanged.
   b.stamp = b.rb->transform().poseStamp();
-  for (ColliderRecord* m : b.members) m->stamp = m->collider->transform().poseStamp();
+  for (ColliderRecord* m : b.members) m->stamp = m->transform->poseStamp();
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -36,6 +36,8 @@ struct ContactRec {
 };
 
 // Two colliders touching (or a trigger overlapping a solid) during a step.
+class ZOrder;
+
 struct PairRec {
   uint64_t a = 0, b = 0;  // a < b
   bool trigger = false;
@@ -120,6 +122,8 @@ class PhysicsWorld : public Service {
   void GatherContacts(std::vector<physics_detail::PairRec>& out);
   void HoldSeparatingPairs(std::vector<physics_detail::PairRec>& out);
   void GatherTriggers(std::vector<physics_detail::PairRec>& out);
+  void MeetTrigger(physics_detail::ColliderRecord* t, physics_detail::ColliderRecord* s,
+                   std::vector<physics_detail::PairRec>& out);
   void Dispatch(std::vector<physics_detail::PairRec>& current);
   void DropPairsOf(uint64_t serial);
   const std::vector<Ref<Behaviour>>& ReceiversOf(Collider& c);
@@ -148,13 +152,13 @@ class PhysicsWorld : public Service {
   std::vector<physics_detail::ContactRec> foundContacts_;  // Bullet's points, before pairing
   int pendingResolve_ = 0;
   std::vector<Ref<Behaviour>> spareReceivers_;
-  // The colliders the trigger sweep looks at, kept in their order along z from the last step
-  // (a few move past each other between steps) and gathered again when colliders join, leave
-  // or turn into or out of triggers.
-  std::vector<physics_detail::ColliderRecord*> sweep_, openTriggers_, openSolids_;
+  // What trigger overlaps are looked for among, gathered again when colliders join, leave or
+  // turn into or out of triggers: the parts of bodies, and the static colliders that could
+  // meet one. Statics move rarely, so their order is put right only after one moved.
+  std::unique_ptr<physics_detail::ZOrder> bodyTriggers_, bodySolids_, staticTriggers_,
+      staticSolids_;
   bool sweepDirty_ = true;
-  bool sweepSorted_ = false;
-  bool anyTrigger_ = false;
+  bool staticsMoved_ = true;
   Collision scratch_;
   bool dispatching_ = false;
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> retired_;

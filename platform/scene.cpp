@@ -17,7 +17,6 @@ Object::~Object() { life_->alive = false; }
 
 // ---- Component ----
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }
@@ -30,6 +29,21 @@ void Behaviour::SetEnabled(bool on) {
   if (!owner_ || !owner_->activeInHierarchy()) return;
   if (on) Engine::Current().OnBehaviourEnabled(*this);
   else Engine::Current().OnBehaviourDisabled(*this);
+}
+
+void Behaviour::RestUpdate(bool resting) {
+  SetUpdateRest(resting ? updateRest_ | kRestIdle : updateRest_ & ~kRestIdle);
+}
+
+void Behaviour::UpdateOnlyWhileDrawing() {
+  SetUpdateRest(updateRest_ | kRestUndrawn);
+}
+
+void Behaviour::SetUpdateRest(uint8_t bits) {
+  if (bits == updateRest_) return;
+  updateRest_ = bits;
+  // Before it joins the engine there is no list to change: joining reads the flags.
+  if (order_ != 0 && Engine::HasCurrent()) Engine::Current().OnUpdateRestChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

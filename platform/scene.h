@@ -111,7 +111,7 @@ enum class Space { World, Self };
 class Component : public Object {
  public:
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined below GameObject
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& tag) const;
@@ -187,9 +187,20 @@ class Behaviour : public Component {
   void StopCoroutine(const Coroutine& routine);
   void StopAllCoroutines();
 
+ protected:
+  // While its Update has nothing to do (a sound not playing) a behaviour can leave the
+  // frame's walk; woken, it rejoins at its place in the order. It must rest only while its
+  // Update would change nothing.
+  void RestUpdate(bool resting);
+  // Its Update only changes what is seen: it is left out while nothing draws.
+  void UpdateOnlyWhileDrawing();
+
  private:
   friend class Engine;
   friend class GameObject;
+  enum : uint8_t { kRestIdle = 1, kRestUndrawn = 2 };
+  void SetUpdateRest(uint8_t bits);
+  uint8_t updateRest_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -401,6 +412,10 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   size_t slot_ = 0;
 };
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 template <class T>
 T* Component::GetComponent() const {

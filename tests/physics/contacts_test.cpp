@@ -118,6 +118,44 @@ TEST_F(PhysicsContacts, TriggerReportsEnterOnceStayEachStepExitOnce) {
   EXPECT_NEAR(car.velocity().z, 10.0f, 1e-4f);  // a trigger does not push
 }
 
+// A car driving 40 m down the road meets each trigger on its way once, whatever its length,
+// one moved into its way after the first step, and one on another body coming at it; never
+// one off to the side or one moved out of its way.
+TEST_F(PhysicsContacts, ACarMeetsEachTriggerOnItsWayOnce) {
+  auto trigger = [](const std::string& name, Vector3 at, Vector3 size) -> GameObject& {
+    auto& go = Box(name, at, size);
+    go.GetComponent<BoxCollider>()->isTrigger = true;
+    return go;
+  };
+  trigger("Gate", {0, 0, 20}, {4, 4, 1});
+  trigger("Zone", {0, 0, 10}, {4, 4, 100});  // the car starts inside it
+  trigger("Aside", {10, 0, 20}, {4, 4, 1});
+  auto& movedIn = trigger("MovedIn", {0, 0, -30}, {4, 4, 1});
+  auto& movedOut = trigger("MovedOut", {0, 0, 35}, {4, 4, 1});
+  Rigidbody& oncoming = Body("Oncoming", {0, 0, 70});
+  oncoming.GetComponent<BoxCollider>()->isTrigger = true;
+  oncoming.SetVelocity({0, 0, -10});
+  Rigidbody& car = Body("Car", {0, 0, 0});
+  auto& log = car.gameObject().AddComponent<Recorder>();
+  car.SetVelocity({0, 0, 10});
+  Step(engine());
+  movedIn.transform().SetPosition({0, 0, 30});
+  movedOut.transform().SetPosition({0, 0, -30});
+  Step(engine(), 199);
+  ASSERT_NEAR(car.position().z, 40, 0.5f);
+  const struct {
+    const char* name;
+    int enters;
+  } expected[] = {{"Gate", 1},    {"Zone", 1},     {"Aside", 0},
+                  {"MovedIn", 1}, {"MovedOut", 0}, {"Oncoming", 1}};
+  for (const auto& e : expected) {
+    int enters = 0;
+    for (const Recorder::Entry& entry : log.entries)
+      enters += entry.what == "trigger-enter" && entry.other == e.name;
+    EXPECT_EQ(enters, e.enters) << e.name;
+  }
+}
+
 // A body pressed against another while it slides across its face, as a car pushed aside
 // after a rear-end bump scrapes past the one it hit: Bullet's points lag the step and drop
 // out as the body slides, but the two never part, so it is one contact from start to end.

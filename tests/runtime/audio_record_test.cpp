@@ -1,5 +1,6 @@
 // The record of sounds played: it keeps the latest plays and stays small however long the
-// game runs, and the window still takes every play exactly once.
+// game runs, and the window still takes every play exactly once. A source's own clock runs
+// only while it plays.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,46 @@ TEST_F(AudioRecordTest, ALongSessionKeepsTheLatestPlaysAndTheWindowMissesNone) {
     EXPECT_EQ(kept[i].clip, "c" + std::to_string(kPlays - kept.size() + i))
         << "the latest, in order";
   EXPECT_TRUE(AudioListener::TakeNewPlays().empty());
+}
+
+// Each way a source starts or stops playing, and how far its clip has run after 0.5 s and
+// after 1.2 s more (a clip of one second).
+TEST_F(AudioRecordTest, ASourceRunsItsClipOnlyWhilePlaying) {
+  struct Case {
+    const char* name;
+    bool loop, playOnAwake, play, stopAfterHalf, playAgainAfterHalf;
+    bool playingAtEnd;
+    float timeAtHalf, timeAtEnd;
+  };
+  const Case cases[] = {
+      {"never played", false, false, false, false, false, false, 0, 0},
+      {"played once", false, false, true, false, false, false, 0.5f, 0},
+      {"played on awake", false, true, false, false, false, false, 0.5f, 0},
+      {"looping", true, false, true, false, false, true, 0.5f, 0.7f},
+      {"stopped halfway", false, false, true, true, false, false, 0, 0},
+      {"stopped and played again", false, false, true, true, true, false, 0, 0},
+      {"looping, stopped and played again", true, false, true, true, true, true, 0, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = GameObject::Create("Speaker");
+    holder.SetActive(false);
+    auto& source = holder.AddComponent<AudioSource>();
+    source.clip = MakeClip("hum", "", 1.0f);
+    source.loop = c.loop;
+    source.playOnAwake = c.playOnAwake;
+    holder.SetActive(true);
+    if (c.play) source.Play();
+    Seconds(0.5);
+    if (c.stopAfterHalf) source.Stop();
+    EXPECT_NEAR(source.time(), c.timeAtHalf, 0.02f);
+    if (c.playAgainAfterHalf) source.Play();
+    Seconds(1.2);
+    EXPECT_EQ(source.isPlaying(), c.playingAtEnd);
+    EXPECT_NEAR(source.time(), c.timeAtEnd, 0.02f);
+    Destroy(holder);
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ class Quiet : public Behaviour {
   void Start() override { ++starts; }
 };
 
+// A recorder that can leave the Update walk while it has nothing to do there.
+class Sleeper : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Rest(bool on) { RestUpdate(on); }
+  void OnlyWhileDrawing() { UpdateOnlyWhileDrawing(); }
+};
+
 class CallbackListsTest : public testing_support::WorldTest {
  protected:
   Recorder& Record(const std::string& id) {
@@ -212,6 +220,66 @@ TEST_F(CallbackListsTest, QuitReachesOnlyTheBehavioursStillAliveInTheOrderTheyJo
   listen(*objects[2]);  // c gets a second one, last in order
   engine().NotifyQuit();
   EXPECT_EQ(calls, (Calls{"c", "f", "c"}));
+}
+
+// Resting or woken by a behaviour ahead of it in the walk counts from this frame; by one behind
+// it, from the next. Its other callbacks go on while it rests.
+TEST_F(CallbackListsTest, ARestingUpdateLeavesTheWalkAndRejoinsAtItsPlace) {
+  struct Case {
+    const char* name;
+    bool restingBefore, byFirst, rest;
+    Calls frame, next;
+  };
+  const Calls updated{"s.Update", "s.LateUpdate"}, skipped{"s.LateUpdate"};
+  const Case cases[] = {
+      {"rested ahead of its turn", false, true, true, skipped, skipped},
+      {"rested behind its turn", false, false, true, updated, skipped},
+      {"woken ahead of its turn", true, true, false, updated, updated},
+      {"woken behind its turn", true, false, false, skipped, updated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Actor& first = MakeActor("first");
+    Sleeper& s = GameObject::Create("s").AddComponent<Sleeper>(&calls, "s");
+    Actor& last = MakeActor("last");
+    Settle();
+    s.Rest(c.restingBefore);
+    engine().Frame(0);
+    EXPECT_EQ(calls, c.restingBefore ? skipped : updated);
+    calls.clear();
+    (c.byFirst ? first : last).onUpdate = [&] { s.Rest(c.rest); };
+    engine().Frame(0);
+    EXPECT_EQ(calls, c.frame);
+    calls.clear();
+    first.onUpdate = last.onUpdate = nullptr;
+    engine().Frame(0);
+    EXPECT_EQ(calls, c.next);
+    for (GameObject* go : {&first.gameObject(), &s.gameObject(), &last.gameObject()})
+      engine().DestroyImmediate(go);
+    calls.clear();
+  }
+}
+
+TEST_F(CallbackListsTest, AnUpdateOnlyForTheDrawnRunsWhileTheEngineDraws) {
+  Sleeper& s = GameObject::Create("s").AddComponent<Sleeper>(&calls, "s");
+  s.OnlyWhileDrawing();
+  Settle();
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"s.LateUpdate"}));
+  calls.clear();
+  engine().SetDrawing(true);
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"s.Update", "s.LateUpdate"}));
+  // Drawing does not wake one that rests for its own reasons.
+  calls.clear();
+  s.Rest(true);
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"s.LateUpdate"}));
+  calls.clear();
+  s.Rest(false);
+  engine().SetDrawing(false);
+  engine().Frame(0);
+  EXPECT_EQ(calls, (Calls{"s.LateUpdate"}));
 }
 
 }  // namespace

@@ -78,6 +78,30 @@ TEST_F(TimingTest, InvokeRepeatingKeepsItsRateWithoutDriftAndCancels) {
   EXPECT_FALSE(p.IsInvoking());
 }
 
+// A far timer waiting must not hold back one due sooner, whether it is set between frames or
+// by a handler while timers fire.
+TEST_F(TimingTest, ANearTimerFiresOnTimeWhileAFarOneWaits) {
+  Probe& far = MakeProbe();
+  Probe& near = MakeProbe();
+  far.InvokeRepeating("Tick", 30.0f, 30.0f);
+  Seconds(1);
+  near.Invoke("Tick", 0.5f);
+  Seconds(0.45);
+  EXPECT_EQ(near.ticks, 0);
+  Seconds(0.1);
+  EXPECT_EQ(near.ticks, 1);
+  near.OnMessage("Again", [&near] { near.Invoke("Tick", 0.2f); });
+  near.Invoke("Again", 0.1f);
+  Seconds(0.25);
+  EXPECT_EQ(near.ticks, 1);
+  Seconds(0.1);
+  EXPECT_EQ(near.ticks, 2);
+  EXPECT_EQ(far.ticks, 0);
+  Seconds(30);
+  EXPECT_EQ(far.ticks, 1);
+  EXPECT_EQ(near.ticks, 2);
+}
+
 TEST_F(TimingTest, MessagesReachReceiversAndReportMissingOnes) {
   Probe& p = MakeProbe();
   auto& child = GameObject::Create("kid");

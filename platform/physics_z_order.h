@@ -1,0 +1,76 @@
+// Colliders kept in order of where their boxes start along z (the road's long axis), so that
+// those a box might overlap are found by a search instead of a walk (physics sources only).
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/physics_records.h"
+
+namespace engine::physics_detail {
+
+class ZOrder {
+ public:
+  void Clear() {
+    items_.clear();
+    long_.clear();
+  }
+  void Add(ColliderRecord* c) { items_.push_back(c); }
+
+  // Puts the order right after boxes moved; between steps only a few pass each other, so
+  // insertion does it in about one pass.
+  void Sort() {
+    for (size_t i = 0; i < long_.size();) {
+      if (IsLong(long_[i])) {
+        ++i;
+        continue;
+      }
+      items_.push_back(long_[i]);
+      long_[i] = long_.back();
+      long_.pop_back();
+    }
+    reach_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      ColliderRecord* item = items_[i];
+      if (IsLong(item)) {
+        long_.push_back(item);
+        continue;
+      }
+      reach_ = std::max(reach_, 2 * item->aabb.extents.z);
+      float z = Start(item);
+      size_t j = kept++;
+      for (; j > 0 && z < Start(items_[j - 1]); --j) items_[j] = items_[j - 1];
+      items_[j] = item;
+    }
+    items_.resize(kept);
+  }
+
+  // Calls fn for each collider whose z range may meet [start, end]: a superset, the caller
+  // tests the boxes. The metre of slack covers the rounding of the bound.
+  template <class F>
+  void ForEachNear(float start, float end, F&& fn) const {
+    auto from = std::lower_bound(items_.begin(), items_.end(), start - reach_ - 1.0f,
+                                 [](const ColliderRecord* c, float z) { return Start(c) < z; });
+    for (auto it = from; it != items_.end() && Start(*it) <= end; ++it) fn(*it);
+    for (ColliderRecord* c : long_) fn(c);
+  }
+
+  template <class F>
+  void ForEach(F&& fn) const {
+    for (ColliderRecord* c : items_) fn(c);
+    for (ColliderRecord* c : long_) fn(c);
+  }
+  bool empty() const { return items_.empty() && long_.empty(); }
+
+ private:
+  // Boxes longer than this (zones, not items) are few: they are offered for every search.
+  static constexpr float kLong = 40.0f;
+  static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
+  static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
+
+  std::vector<ColliderRecord*> items_, long_;
+  float reach_ = 0;  // metres: the longest box in items_, along z
+};
+
+}  // namespace engine::physics_detail
