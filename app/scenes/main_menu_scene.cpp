@@ -76,7 +76,7 @@ Button& BuildTopBar(GameObject& canvas, Kbr_MainMenu& menu) {
       [m] {
         if (m) m->WatchRewardedVideo();
       },
-      palette::kGold, 20);
+      palette::kGold, 17);
   if (Transform* caption = watch.transform().Find("Caption"))
     caption->GetComponent<Text>()->color = {0.08f, 0.09f, 0.12f, 1};
   menu.rewardedVideoBtn = Ref<Selectable>(watch);
