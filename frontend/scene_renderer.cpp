@@ -39,6 +39,9 @@ constexpr float kCoarseBelowPixels = 30;
 // smaller than this (radius, pixels): seen from far above, a tree's sphere is a dozen pixels
 // across where its crown shows as a fleck of one or two.
 constexpr float kSecondViewSmallestPixels = 6;
+// The software renderer rasterizes nothing until a flush: handing it the meshes in batches lets
+// its threads fill pixels while the next batch is still being transformed.
+constexpr size_t kMeshesPerFlush = 200;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -488,7 +491,10 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     shadowMap_.BeginFold(view, kShadowDarkness);
     state.shadowFold = true;
   }
-  for (const Drawable& d : opaque) DrawMesh(*d.mesh, d.modelView, d.coarse, state);
+  for (size_t i = 0; i < opaque.size(); ++i) {
+    DrawMesh(*opaque[i].mesh, opaque[i].modelView, opaque[i].coarse, state);
+    if ((i + 1) % kMeshesPerFlush == 0) glFlush();
+  }
   if (shadows) {
     shadowMap_.EndFold();
     state.shadowFold = false;
