@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace frontend {
@@ -18,47 +17,16 @@ void UiBatch::Add(Vector2 p, Vector2 uv) {
   vertices_.push_back({p.x, p.y, uv.x, uv.y, color_.r, color_.g, color_.b, color_.a});
 }
 
-void UiBatch::OpenRun() {
+void UiBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub, Vector2 uc) {
   if (runs_.empty() || runs_.back().texture != next_.texture ||
       runs_.back().upload != next_.upload) {
     runs_.push_back(next_);
     runs_.back().count = 0;
   }
-}
-
-void UiBatch::Triangle(Vector2 a, Vector2 b, Vector2 c, Vector2 ua, Vector2 ub, Vector2 uc) {
-  OpenRun();
   Add(a, ua);
   Add(b, ub);
   Add(c, uc);
   runs_.back().count += 3;
-  runOf_.push_back(static_cast<unsigned>(runs_.size() - 1));
-}
-
-bool UiBatch::SameTriangle(size_t i, const UiBatch& other) const {
-  if (i >= triangles() || i >= other.triangles()) return false;
-  const Run& a = runs_[runOf_[i]];
-  const Run& b = other.runs_[other.runOf_[i]];
-  return a.texture == b.texture && a.upload == b.upload &&
-         std::memcmp(&vertices_[3 * i], &other.vertices_[3 * i], 3 * sizeof(Vertex)) == 0;
-}
-
-Rect UiBatch::Bounds(size_t i) const {
-  const Vertex* v = &vertices_[3 * i];
-  float x0 = std::min({v[0].x, v[1].x, v[2].x}), x1 = std::max({v[0].x, v[1].x, v[2].x});
-  float y0 = std::min({v[0].y, v[1].y, v[2].y}), y1 = std::max({v[0].y, v[1].y, v[2].y});
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-void UiBatch::Append(const UiBatch& from, size_t i) {
-  const Run& run = from.runs_[from.runOf_[i]];
-  next_.texture = run.texture;
-  next_.upload = run.upload;
-  const Vertex* v = &from.vertices_[3 * i];
-  OpenRun();
-  vertices_.insert(vertices_.end(), v, v + 3);
-  runs_.back().count += 3;
-  runOf_.push_back(static_cast<unsigned>(runs_.size() - 1));
 }
 
 void UiBatch::Draw() const {
@@ -92,7 +60,6 @@ void UiBatch::Draw() const {
 void UiBatch::Clear() {
   vertices_.clear();
   runs_.clear();
-  runOf_.clear();
 }
 
 bool UiBatch::SameAs(const UiBatch& other) const {
@@ -109,7 +76,6 @@ bool UiBatch::SameAs(const UiBatch& other) const {
 void UiBatch::Swap(UiBatch& other) {
   vertices_.swap(other.vertices_);
   runs_.swap(other.runs_);
-  runOf_.swap(other.runOf_);
   std::swap(next_, other.next_);
   std::swap(color_, other.color_);
 }

@@ -7,7 +7,6 @@
 
 #include "frontend/textures.h"
 #include "platform/math.h"
-#include "platform/ui_widgets.h"
 
 namespace frontend {
 
@@ -32,14 +31,6 @@ class UiBatch {
   bool SameAs(const UiBatch& other) const;
   void Swap(UiBatch& other);
 
-  size_t triangles() const { return runOf_.size(); }
-  // Whether triangle `i` is the same in both: corners, colours and texture.
-  bool SameTriangle(size_t i, const UiBatch& other) const;
-  // The box around triangle `i`, in canvas units.
-  engine::Rect Bounds(size_t i) const;
-  // Adds triangle `i` of `from` at the end.
-  void Append(const UiBatch& from, size_t i);
-
  private:
   struct Vertex {
     float x, y, u, v;
@@ -51,13 +42,10 @@ class UiBatch {
     size_t count = 0;      // vertices
   };
   void Add(engine::Vector2 p, engine::Vector2 uv);
-  // Starts a new run unless the last one has the texture of next_.
-  void OpenRun();
 
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
-  std::vector<unsigned> runOf_;  // per triangle, its index in runs_
-  Run next_;                     // the texture the next triangle is drawn with
+  Run next_;  // the texture the next triangle is drawn with
   engine::Color color_ = engine::Color::white();
 };
 

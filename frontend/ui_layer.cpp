@@ -2,10 +2,6 @@
 
 #include "frontend/gl_framebuffers.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 namespace frontend {
 
 UiLayer::~UiLayer() {
@@ -57,77 +53,20 @@ bool UiLayer::Store(const UiBatch& batch, int width, int height) {
   return true;
 }
 
-namespace {
-
-// Past this many changed triangles, sorting still from moving costs more than it saves.
-constexpr size_t kMostMoving = 96;
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  // A pixel's margin: triangles that only touch may still share the pixels on their edge.
-  constexpr float kMargin = 1.5f;
-  return a.x < b.x + b.width + kMargin && b.x < a.x + a.width + kMargin &&
-         a.y < b.y + b.height + kMargin && b.y < a.y + a.height + kMargin;
-}
-
-engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
-  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
-
-bool UiLayer::Split(const UiBatch& batch) {
-  still_.Clear();
-  moving_.Clear();
-  std::vector<engine::Rect> moved;
-  bool any = false;
-  for (size_t i = 0; i < batch.triangles(); ++i) {
-    engine::Rect box = batch.Bounds(i);
-    // A still triangle drawn over a changed one must be drawn after it, so it moves too.
-    bool moves = !batch.SameTriangle(i, last_) ||
-                 std::any_of(moved.begin(), moved.end(),
-                             [&](const engine::Rect& m) { return Overlap(box, m); });
-    if (moves) {
-      if (moved.size() >= kMostMoving) return false;
-      moved.push_back(box);
-      moving_.Append(batch, i);
-    } else {
-      stillBox_ = any ? Union(stillBox_, box) : box;
-      any = true;
-      still_.Append(batch, i);
-    }
-  }
-  return true;
-}
-
 void UiLayer::LayOn() const {
-  // Only over what the UI covers: the rest of the picture is clear.
-  float sx = static_cast<float>(textureWidth_) / engine::kReferenceWidth;
-  float sy = static_cast<float>(textureHeight_) / engine::kReferenceHeight;
-  float x0 = std::max(0.0f, std::floor(keptBox_.x * sx) - 1) / sx;
-  float y0 = std::max(0.0f, std::floor(keptBox_.y * sy) - 1) / sy;
-  float x1 = std::min(static_cast<float>(textureWidth_),
-                      std::ceil((keptBox_.x + keptBox_.width) * sx) + 1) /
-             sx;
-  float y1 = std::min(static_cast<float>(textureHeight_),
-                      std::ceil((keptBox_.y + keptBox_.height) * sy) + 1) /
-             sy;
-  float u0 = x0 / engine::kReferenceWidth, u1 = x1 / engine::kReferenceWidth;
-  float v0 = y0 / engine::kReferenceHeight, v1 = y1 / engine::kReferenceHeight;
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1, 1, 1, 1);
   glBegin(GL_QUADS);
-  glTexCoord2f(u0, v0);
-  glVertex2f(x0, y0);
-  glTexCoord2f(u1, v0);
-  glVertex2f(x1, y0);
-  glTexCoord2f(u1, v1);
-  glVertex2f(x1, y1);
-  glTexCoord2f(u0, v1);
-  glVertex2f(x0, y1);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(engine::kReferenceWidth, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(engine::kReferenceWidth, engine::kReferenceHeight);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, engine::kReferenceHeight);
   glEnd();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_TEXTURE_2D);
@@ -135,40 +74,26 @@ void UiLayer::LayOn() const {
 
 void UiLayer::Draw(UiBatch& batch, int width, int height) {
   reused_ = false;
-  drawnLive_ = batch.triangles();
-  bool sized = width == lastWidth_ && height == lastHeight_;
-  bool split = sized && batch.triangles() == last_.triangles() && !batch.empty() && Split(batch);
-  last_.Swap(batch);
-  batch.Clear();
-  lastWidth_ = width;
-  lastHeight_ = height;
-  if (!split || still_.empty()) {
+  if (!batch.SameAs(last_) || width != lastWidth_ || height != lastHeight_) {
     // Changed this frame: drawn as it is, and kept to compare with the next.
-    last_.Draw();
-    lastStill_.Clear();
+    batch.Draw();
+    last_.Swap(batch);
+    batch.Clear();
+    lastWidth_ = width;
+    lastHeight_ = height;
+    stored_ = false;
     return;
   }
-  bool kept = stored_ && still_.SameAs(kept_);
-  if (!kept && !still_.SameAs(lastStill_)) {
-    // Still only since the last frame: drawn as it is until it stands still a frame longer.
+  batch.Clear();
+  if (last_.empty()) return;
+  // Still the same a frame later: worth a picture.
+  if (!stored_) stored_ = Store(last_, width, height);
+  if (!stored_) {
     last_.Draw();
-    lastStill_.Swap(still_);
     return;
-  }
-  if (!kept) {
-    // Still the same a frame later: worth a picture.
-    stored_ = Store(still_, width, height);
-    if (!stored_) {
-      last_.Draw();
-      return;
-    }
-    kept_.Swap(still_);
-    keptBox_ = stillBox_;
   }
   LayOn();
-  moving_.Draw();
   reused_ = true;
-  drawnLive_ = moving_.triangles();
 }
 
 }  // namespace frontend

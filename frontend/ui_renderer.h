@@ -45,7 +45,6 @@ class UiRenderer {
   // The primitives gather their triangles: this draws them. Needed before other drawing and
   // before the frame is shown or read.
   void Flush();
-  const UiLayer& layer() const { return layer_; }
 
  private:
   // `hole`: a part an opaque panel drawn later covers; a plain fill leaves it out.

@@ -140,8 +140,6 @@ void GameWindow::Draw() {
   stats_.lastMeshes = s.meshes;
   double now = engine_.time().realtimeSinceStartup;
   stats_.lastGraphics = ui_->DrawGraphics(w, h, now, order);
-  stats_.lastUiTriangles = ui_->layer().triangles();
-  stats_.lastUiDrawn = ui_->layer().drawnLive();
   if (float dark = fade_.alpha(now); dark > 0) {
     ui_->BeginCanvas();
     ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});
@@ -203,8 +201,6 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
         {"firstFrameSeconds", stats.firstFrameSeconds},
         {"meshesInLastFrame", stats.lastMeshes},
         {"graphicsInLastFrame", stats.lastGraphics},
-        {"uiTrianglesInLastFrame", stats.lastUiTriangles},
-        {"uiTrianglesDrawnInLastFrame", stats.lastUiDrawn},
         {"drawMillisecondsPerFrame",
          stats.framesDrawn ? stats.drawSeconds * 1000 / static_cast<double>(stats.framesDrawn)
                            : 0}};

@@ -37,9 +37,6 @@ struct WindowStats {
   double wallSeconds = 0;
   int width = 0, height = 0;
   int lastMeshes = 0, lastGraphics = 0;
-  // The UI's triangles in the last frame, and how many of them were drawn rather than laid
-  // on from the kept picture.
-  size_t lastUiTriangles = 0, lastUiDrawn = 0;
 };
 
 // A frame driver that measures real time, takes the player's input before each frame and
