@@ -61,6 +61,36 @@ std::unique_ptr<btBoxShape> MakeBox(Vector3 half, ColliderRecord* owner) {
   return box;
 }
 
+// Bullet's own step, spared work whose results nothing here uses: the bodies have no Bullet
+// damping (drag is applied before the step) and no continuous collision, so scaling their
+// velocities by pow(1, dt) and predicting poses for swept tests that never run change nothing.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
+        body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+  void createPredictiveContacts(btScalar timeStep) override {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getCcdSquareMotionThreshold() != 0)
+        createPredictiveContactsInternal(&body, 1, timeStep);
+      else
+        body->setHitFraction(1);
+    }
+  }
+};
+
 }  // namespace
 
 uint64_t physics_detail::ChainSignature(const Transform* t, const Transform* stopAt) {
@@ -137,8 +167,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          config_.get());
   // Gravity and drag are applied by the world itself, before Bullet's step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
