@@ -303,7 +303,7 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
       ++j;
     }
   }
-  pairs_ = std::move(current);
+  pairs_.swap(current);  // the last step's list is cleared and filled again next step
   if (events.empty()) return;
 
   Collision& c = scratch_;

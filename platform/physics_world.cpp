@@ -807,10 +807,10 @@ void PhysicsWorld::Step(float dt) {
   // their parts where they stand.
   syncedEpoch_ = Transform::poseEpoch();
   ++steps_;
-  std::vector<PairRec> current;
-  GatherContacts(current);
-  GatherTriggers(current);
-  Dispatch(current);
+  currentPairs_.clear();
+  GatherContacts(currentPairs_);
+  GatherTriggers(currentPairs_);
+  Dispatch(currentPairs_);
 }
 
 }  // namespace engine
