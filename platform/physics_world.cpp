@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/physics_convert.h"
+#include "platform/physics_stepped_world.h"
 #include "platform/physics_z_order.h"
 
 namespace engine {
@@ -60,36 +61,6 @@ std::unique_ptr<btBoxShape> MakeBox(Vector3 half, ColliderRecord* owner) {
   box->setUserPointer(owner);
   return box;
 }
-
-// Bullet's own step, spared work whose results nothing here uses: the bodies have no Bullet
-// damping (drag is applied before the step) and no continuous collision, so scaling their
-// velocities by pow(1, dt) and predicting poses for swept tests that never run change nothing.
-class SteppedWorld : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject()) continue;
-      if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
-        body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-  }
-
-  void createPredictiveContacts(btScalar timeStep) override {
-    releasePredictiveContacts();
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->getCcdSquareMotionThreshold() != 0)
-        createPredictiveContactsInternal(&body, 1, timeStep);
-      else
-        body->setHitFraction(1);
-    }
-  }
-};
 
 }  // namespace
 
