@@ -5,6 +5,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstring>
+#include <vector>
+
 namespace engine::physics_detail {
 
 class SteppedWorld : public btDiscreteDynamicsWorld {
@@ -40,24 +43,52 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   // (which also turns a velocity of -0 into +0). Islands change nothing either while every
   // moving body is kept awake.
   void solveConstraints(btContactSolverInfo& info) override {
-    if (getDispatcher()->getNumManifolds() > 0 || m_predictiveManifolds.size() > 0 ||
-        m_constraints.size() > 0 || !AllAwakeWithoutGyroscopicTerm()) {
+    withoutRows_ = getDispatcher()->getNumManifolds() == 0 && m_predictiveManifolds.size() == 0 &&
+                   m_constraints.size() == 0 && AllAwakeWithoutGyroscopicTerm();
+    if (!withoutRows_) {
       btDiscreteDynamicsWorld::solveConstraints(info);
       return;
     }
     const btVector3 none(0, 0, 0);
+    sameVelocity_.assign(static_cast<size_t>(m_nonStaticRigidBodies.size()), 0);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
       btVector3 force = body->getTotalForce() * body->getInvMass() * info.m_timeStep;
       btVector3 torque =
           body->getTotalTorque() * body->getInvInertiaTensorWorld() * info.m_timeStep;
-      body->setLinearVelocity(body->getLinearVelocity() + none + force);
-      body->setAngularVelocity(body->getAngularVelocity() + none + torque);
+      btVector3 v = body->getLinearVelocity() + none + force;
+      btVector3 w = body->getAngularVelocity() + none + torque;
+      sameVelocity_[static_cast<size_t>(i)] =
+          SameBits(v, body->getLinearVelocity()) && SameBits(w, body->getAngularVelocity());
+      body->setLinearVelocity(v);
+      body->setAngularVelocity(w);
+    }
+  }
+
+  // After a step without rows, a body whose velocities kept every bit lands exactly on the
+  // pose predicted from them before collision detection.
+  void integrateTransforms(btScalar timeStep) override {
+    if (!withoutRows_ || m_applySpeculativeContactRestitution) {
+      btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+      return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!sameVelocity_[static_cast<size_t>(i)] || body->getCcdSquareMotionThreshold() != 0) {
+        integrateTransformsInternal(&body, 1, timeStep);
+        continue;
+      }
+      body->setHitFraction(1);
+      btTransform pose = body->getInterpolationWorldTransform();
+      body->proceedToTransform(pose);
     }
   }
 
  private:
+  static bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+  }
   bool AllAwakeWithoutGyroscopicTerm() const {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       const btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -66,6 +97,9 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
     }
     return true;
   }
+
+  bool withoutRows_ = false;                 // this step's solve had nothing to solve
+  std::vector<unsigned char> sameVelocity_;  // by moving body: the solve left its bits alone
 };
 
 }  // namespace engine::physics_detail
