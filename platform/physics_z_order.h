@@ -57,17 +57,30 @@ class ZOrder {
     for (ColliderRecord* c : long_) fn(c);
   }
 
+  // Calls fn(mine, theirs) for each collider here and each of `other` that ForEachNear would
+  // offer it. This order's starts only grow, so the searches become one walk along `other`.
   template <class F>
-  void ForEach(F&& fn) const {
-    for (const Entry& e : items_) fn(e.c);
-    for (ColliderRecord* c : long_) fn(c);
+  void ForEachNearPair(const ZOrder& other, F&& fn) const {
+    size_t from = 0;
+    for (const Entry& e : items_) {
+      float lowest = e.start - other.reach_ - 1.0f;
+      while (from < other.items_.size() && other.items_[from].start < lowest) ++from;
+      float end = End(e.c);
+      for (size_t k = from; k < other.items_.size() && other.items_[k].start <= end; ++k)
+        fn(e.c, other.items_[k].c);
+      for (ColliderRecord* c : other.long_) fn(e.c, c);
+    }
+    for (ColliderRecord* mine : long_)
+      other.ForEachNear(Start(mine), End(mine), [&](ColliderRecord* c) { fn(mine, c); });
   }
+
   bool empty() const { return items_.empty() && long_.empty(); }
 
  private:
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
   static constexpr float kLong = 40.0f;
   static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
+  static float End(const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; }
   static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
 
   // Where the box started along z when the order was last put right.
