@@ -1,6 +1,7 @@
 // One fixed step of the physics world (a frame of exactly one 0.02 s step), in the scenes:
 // an endless run (a player, 40 traffic cars with sensors over 500 m of five lanes, the
-// ground, the player pushing one car) and 41 boxes all in contact at once.
+// ground, the player pushing one car; or no ground, nothing touching and coins to pass) and
+// 41 boxes all in contact at once.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -57,21 +58,31 @@ struct EndlessScene {
   std::vector<float> startZ;
   Tally* tally = nullptr;
 
-  // `height` is where the cars glide above the road: the endless cars hold y frozen and
-  // do not touch it (0.05 m); at 0 they sit on it, one more contact each.
-  explicit EndlessScene(float height) {
+  struct Layout {
+    // Where the cars glide above the road: the endless cars hold y frozen and do not touch
+    // it (0.05 m); at 0 they sit on it, one more contact each.
+    float height = 0.05f;
+    bool ground = true;   // the road as a box (the endless road has none)
+    bool pushing = true;  // the player pushes the car just ahead; else it keeps its distance
+    int coins = 0;        // coin triggers spread over the lanes
+  };
+
+  explicit EndlessScene(Layout layout) {
     LayerMask::SetLayerName(8, "Traffic");
     LayerMask::SetLayerName(9, "TrafficCarVolume");
-    auto& ground = GameObject::Create("Ground");
-    ground.transform().SetPosition({0, -0.5f, 500});
-    ground.AddComponent<BoxCollider>().size = {20, 1, 1200};
-    Rigidbody& player = Car("Player", {0, height, 0}, 15.3f);  // pushes the car just ahead
+    if (layout.ground) {
+      auto& ground = GameObject::Create("Ground");
+      ground.transform().SetPosition({0, -0.5f, 500});
+      ground.AddComponent<BoxCollider>().size = {20, 1, 1200};
+    }
+    const float height = layout.height;
+    Rigidbody& player = Car("Player", {0, height, 0}, layout.pushing ? 15.3f : 15);
     player.gameObject().tag = "Player";
     tally = &player.gameObject().AddComponent<Tally>();
     bodies.push_back(&player);
     const float lanes[5] = {-6, -3, 0, 3, 6};
     for (int i = 0; i < 40; ++i) {
-      float z = i == 0 ? 4.0f : 12.5f * i;  // car 0 touches the player's front
+      float z = i == 0 ? (layout.pushing ? 4.0f : 8.0f) : 12.5f * i;  // car 0 ahead of the player
       Rigidbody& rb =
           Car("Traffic" + std::to_string(i), {lanes[i == 0 ? 2 : i % 5], height, z}, 15);
       rb.gameObject().tag = "Traffic";
@@ -85,6 +96,11 @@ struct EndlessScene {
       box.center = {0, 0.75f, 6};
       bodies.push_back(&rb);
     }
+    for (int i = 0; i < layout.coins; ++i) {
+      auto& coin = GameObject::Create("Coin");
+      coin.transform().SetPosition({lanes[i % 5], 0.5f, 5.0f * (i - 2)});  // one at the player
+      coin.AddComponent<BoxCollider>().isTrigger = true;
+    }
     for (Rigidbody* rb : bodies) startZ.push_back(rb->position().z);
     engine->Frame(0.02);
   }
@@ -97,11 +113,15 @@ struct EndlessScene {
   }
 };
 
-void EndlessStep(benchmark::State& state, float height) {
-  EndlessScene scene(height);
-  // The scene must be what it says: the player pushing the car ahead, step after step.
+void EndlessStep(benchmark::State& state, EndlessScene::Layout layout) {
+  EndlessScene scene(layout);
+  // The scene must be what it says: the player pushing the car ahead step after step, or
+  // touching nothing while it passes coins.
   for (int i = 0; i < 10; ++i) scene.engine->Frame(0.02);
-  if (scene.tally->contacts < 10) state.SkipWithError("the player does not touch the car ahead");
+  if (layout.pushing && scene.tally->contacts < 10)
+    state.SkipWithError("the player does not touch the car ahead");
+  if (!layout.pushing && (scene.tally->contacts > 0 || scene.tally->triggers == 0))
+    state.SkipWithError("the player touches a car or meets no coin");
   int steps = 0;
   for (auto _ : state) {
     scene.engine->Frame(0.02);
@@ -114,16 +134,24 @@ void EndlessStep(benchmark::State& state, float height) {
   }
 }
 void BM_EndlessStep(benchmark::State& state) {
-  EndlessStep(state, 0.05f);
+  EndlessStep(state, {});
 }
 void BM_EndlessStepCarsOnTheRoad(benchmark::State& state) {
-  EndlessStep(state, 0);
+  EndlessStep(state, {.height = 0});
+}
+// As the endless run mostly is: no road box, nothing touching, coins along the lanes.
+void BM_EndlessStepNothingTouching(benchmark::State& state) {
+  EndlessStep(state, {.ground = false, .pushing = false, .coins = 100});
 }
 BENCHMARK(BM_EndlessStep)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EndlessStepCarsOnTheRoad)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EndlessStepNothingTouching)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

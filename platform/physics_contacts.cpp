@@ -249,17 +249,11 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     staticTriggers_->Sort();
     staticSolids_->Sort();
   }
-  auto startOf = [](const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; };
-  auto endOf = [](const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; };
-  bodyTriggers_->ForEach([&](ColliderRecord* t) {
-    auto meet = [&](ColliderRecord* s) { MeetTrigger(t, s, out); };
-    bodySolids_->ForEachNear(startOf(t), endOf(t), meet);
-    staticSolids_->ForEachNear(startOf(t), endOf(t), meet);
-  });
-  bodySolids_->ForEach([&](ColliderRecord* s) {
-    staticTriggers_->ForEachNear(startOf(s), endOf(s),
-                                 [&](ColliderRecord* t) { MeetTrigger(t, s, out); });
-  });
+  auto meet = [&](ColliderRecord* t, ColliderRecord* s) { MeetTrigger(t, s, out); };
+  bodyTriggers_->ForEachNearPair(*bodySolids_, meet);
+  bodyTriggers_->ForEachNearPair(*staticSolids_, meet);
+  bodySolids_->ForEachNearPair(
+      *staticTriggers_, [&](ColliderRecord* s, ColliderRecord* t) { MeetTrigger(t, s, out); });
 }
 
 // A trigger meets a solid when one of them is on a body, and never its own body.
@@ -303,7 +297,7 @@ void PhysicsWorld::Dispatch(std::vector<PairRec>& current) {
       ++j;
     }
   }
-  pairs_ = std::move(current);
+  pairs_.swap(current);  // the last step's list is cleared and filled again next step
   if (events.empty()) return;
 
   Collision& c = scratch_;

@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/physics_convert.h"
+#include "platform/physics_stepped_world.h"
 #include "platform/physics_z_order.h"
 
 namespace engine {
@@ -137,8 +138,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<SteppedWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                          config_.get());
   // Gravity and drag are applied by the world itself, before Bullet's step.
   world_->setGravity(btVector3(0, 0, 0));
   world_->setForceUpdateAllAabbs(false);
@@ -777,10 +778,10 @@ void PhysicsWorld::Step(float dt) {
   // their parts where they stand.
   syncedEpoch_ = Transform::poseEpoch();
   ++steps_;
-  std::vector<PairRec> current;
-  GatherContacts(current);
-  GatherTriggers(current);
-  Dispatch(current);
+  currentPairs_.clear();
+  GatherContacts(currentPairs_);
+  GatherTriggers(currentPairs_);
+  Dispatch(currentPairs_);
 }
 
 }  // namespace engine

@@ -147,8 +147,9 @@ class PhysicsWorld : public Service {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders_;  // by serial
   std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;         // by serial
-  std::vector<physics_detail::PairRec> pairs_;        // touching last step, sorted
-  std::vector<physics_detail::ContactRec> contacts_;  // this step's points
+  std::vector<physics_detail::PairRec> pairs_;             // touching last step, sorted
+  std::vector<physics_detail::PairRec> currentPairs_;      // this step's, gathered before dispatch
+  std::vector<physics_detail::ContactRec> contacts_;       // this step's points
   std::vector<physics_detail::ContactRec> foundContacts_;  // Bullet's points, before pairing
   int pendingResolve_ = 0;
   std::vector<Ref<Behaviour>> spareReceivers_;

@@ -15,24 +15,25 @@ class ZOrder {
     items_.clear();
     long_.clear();
   }
-  void Add(ColliderRecord* c) { items_.push_back(c); }
+  void Add(ColliderRecord* c) { items_.push_back({Start(c), c}); }
 
   // Puts the order right after boxes moved; between steps only a few pass each other, so
-  // insertion does it in about one pass.
+  // insertion does it in about one pass. Each entry keeps its start beside it, so the sort
+  // and the searches read one array instead of every record.
   void Sort() {
     for (size_t i = 0; i < long_.size();) {
       if (IsLong(long_[i])) {
         ++i;
         continue;
       }
-      items_.push_back(long_[i]);
+      items_.push_back({0, long_[i]});
       long_[i] = long_.back();
       long_.pop_back();
     }
     reach_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
-      ColliderRecord* item = items_[i];
+      ColliderRecord* item = items_[i].c;
       if (IsLong(item)) {
         long_.push_back(item);
         continue;
@@ -40,8 +41,8 @@ class ZOrder {
       reach_ = std::max(reach_, 2 * item->aabb.extents.z);
       float z = Start(item);
       size_t j = kept++;
-      for (; j > 0 && z < Start(items_[j - 1]); --j) items_[j] = items_[j - 1];
-      items_[j] = item;
+      for (; j > 0 && z < items_[j - 1].start; --j) items_[j] = items_[j - 1];
+      items_[j] = {z, item};
     }
     items_.resize(kept);
   }
@@ -51,25 +52,44 @@ class ZOrder {
   template <class F>
   void ForEachNear(float start, float end, F&& fn) const {
     auto from = std::lower_bound(items_.begin(), items_.end(), start - reach_ - 1.0f,
-                                 [](const ColliderRecord* c, float z) { return Start(c) < z; });
-    for (auto it = from; it != items_.end() && Start(*it) <= end; ++it) fn(*it);
+                                 [](const Entry& e, float z) { return e.start < z; });
+    for (auto it = from; it != items_.end() && it->start <= end; ++it) fn(it->c);
     for (ColliderRecord* c : long_) fn(c);
   }
 
+  // Calls fn(mine, theirs) for each collider here and each of `other` that ForEachNear would
+  // offer it. This order's starts only grow, so the searches become one walk along `other`.
   template <class F>
-  void ForEach(F&& fn) const {
-    for (ColliderRecord* c : items_) fn(c);
-    for (ColliderRecord* c : long_) fn(c);
+  void ForEachNearPair(const ZOrder& other, F&& fn) const {
+    size_t from = 0;
+    for (const Entry& e : items_) {
+      float lowest = e.start - other.reach_ - 1.0f;
+      while (from < other.items_.size() && other.items_[from].start < lowest) ++from;
+      float end = End(e.c);
+      for (size_t k = from; k < other.items_.size() && other.items_[k].start <= end; ++k)
+        fn(e.c, other.items_[k].c);
+      for (ColliderRecord* c : other.long_) fn(e.c, c);
+    }
+    for (ColliderRecord* mine : long_)
+      other.ForEachNear(Start(mine), End(mine), [&](ColliderRecord* c) { fn(mine, c); });
   }
+
   bool empty() const { return items_.empty() && long_.empty(); }
 
  private:
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
   static constexpr float kLong = 40.0f;
   static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
+  static float End(const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; }
   static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
 
-  std::vector<ColliderRecord*> items_, long_;
+  // Where the box started along z when the order was last put right.
+  struct Entry {
+    float start;
+    ColliderRecord* c;
+  };
+  std::vector<Entry> items_;
+  std::vector<ColliderRecord*> long_;
   float reach_ = 0;  // metres: the longest box in items_, along z
 };
 
