@@ -40,8 +40,9 @@ constexpr float kCoarseBelowPixels = 30;
 // across where its crown shows as a fleck of one or two.
 constexpr float kSecondViewSmallestPixels = 6;
 // The software renderer rasterizes nothing until a flush: handing it the meshes in batches lets
-// its threads fill pixels while the next batch is still being transformed.
-constexpr size_t kMeshesPerFlush = 200;
+// its threads fill pixels while the next batch is still being transformed. An Endless view holds
+// some 240 meshes: two or three flushes keep the threads busy, more cost more than they gain.
+constexpr size_t kMeshesPerFlush = 100;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
