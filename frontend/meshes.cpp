@@ -1,6 +1,8 @@
 #include "frontend/meshes.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace frontend {
 
@@ -116,6 +118,31 @@ Mesh ExpandTriangles(const engine::TriangleMesh& source) {
     Vertex(m, source.vertices[i], source.normals[i], uv.x, uv.y);
   }
   return m;
+}
+
+bool IsClosed(const Mesh& mesh) {
+  if (mesh.vertexCount() == 0) return false;
+  // Rounded to a tenth of a millimetre: a seam's two ends worked out by different sines meet.
+  using Point = std::tuple<long, long, long>;
+  auto at = [&](int i) {
+    const float* v = &mesh.vertices[static_cast<size_t>(i) * 8];
+    return Point{std::lround(v[0] * 1e4f), std::lround(v[1] * 1e4f), std::lround(v[2] * 1e4f)};
+  };
+  // Each directed edge counts +1 one way and -1 the other: a closed surface sums to zero on
+  // every edge. Degenerate edges (both ends at one point) are left out.
+  std::map<std::pair<Point, Point>, int> edges;
+  for (int t = 0; t + 2 < mesh.vertexCount(); t += 3)
+    for (int k = 0; k < 3; ++k) {
+      Point a = at(t + k), b = at(t + (k + 1) % 3);
+      if (a == b) continue;
+      if (a < b)
+        ++edges[{a, b}];
+      else
+        --edges[{b, a}];
+    }
+  for (const auto& [edge, balance] : edges)
+    if (balance != 0) return false;
+  return true;
 }
 
 const Mesh& PrimitiveMesh(engine::PrimitiveType type, bool coarse) {

@@ -22,5 +22,9 @@ const Mesh& PrimitiveMesh(engine::PrimitiveType type, bool coarse = false);
 // A scene's own mesh in the same layout: one vertex per triangle corner. A mesh whose indices
 // do not fit its vertices gives no triangles.
 Mesh ExpandTriangles(const engine::TriangleMesh& mesh);
+// Whether the triangles enclose a volume: every edge meets one running the other way, by
+// position (a seam that splits normals or uvs still counts as joined). Only from outside is a
+// closed mesh ever seen, so its back faces may be left out.
+bool IsClosed(const Mesh& mesh);
 
 }  // namespace frontend

@@ -40,8 +40,9 @@ constexpr float kCoarseBelowPixels = 30;
 // across where its crown shows as a fleck of one or two.
 constexpr float kSecondViewSmallestPixels = 6;
 // The software renderer rasterizes nothing until a flush: handing it the meshes in batches lets
-// its threads fill pixels while the next batch is still being transformed.
-constexpr size_t kMeshesPerFlush = 200;
+// its threads fill pixels while the next batch is still being transformed. An Endless view holds
+// some 240 meshes: two or three flushes keep the threads busy, more cost more than they gain.
+constexpr size_t kMeshesPerFlush = 100;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -51,8 +52,9 @@ struct Drawable {
   const MeshRenderer* mesh;
   float depth;  // eye distance, for the drawing order
   Matrix4 modelView;
-  float radius;  // of a sphere round it
-  bool coarse;   // drawn with the primitive's coarse mesh
+  float radius;   // of a sphere round it
+  unsigned list;  // the mesh's list, coarse or fine
+  bool oneSided;  // closed and not mirrored: its back faces never show
 };
 
 // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
@@ -96,13 +98,13 @@ Kind KindOf(Behaviour& b) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [type, list] : lists_) glDeleteLists(list, 1);
-  for (auto& [key, shared] : sharedLists_) glDeleteLists(shared.list, 1);
+  for (auto& [type, compiled] : lists_) glDeleteLists(compiled.list, 1);
+  for (auto& [key, shared] : sharedLists_) glDeleteLists(shared.list.list, 1);
   FreeTexture(glow_);
 }
 
-unsigned SceneRenderer::MeshListFor(const MeshRenderer& mr, bool coarse) {
-  return mr.sharedMesh ? MeshList(mr.sharedMesh) : MeshList(mr.mesh, coarse);
+SceneRenderer::MeshList SceneRenderer::MeshListFor(const MeshRenderer& mr, bool coarse) {
+  return mr.sharedMesh ? SharedMeshList(mr.sharedMesh) : PrimitiveList(mr.mesh, coarse);
 }
 
 Vector3 SceneRenderer::SunForward(const RenderSettings& settings) const {
@@ -113,30 +115,32 @@ Vector3 SceneRenderer::SunForward(const RenderSettings& settings) const {
   return kDefaultSun * Vector3::forward();
 }
 
-unsigned SceneRenderer::MeshList(PrimitiveType type, bool coarse) {
+SceneRenderer::MeshList SceneRenderer::PrimitiveList(PrimitiveType type, bool coarse) {
   int key = static_cast<int>(type) * 2 + (coarse ? 1 : 0);
   if (auto it = lists_.find(key); it != lists_.end()) return it->second;
-  unsigned list = CompileList(PrimitiveMesh(type, coarse));
-  lists_[key] = list;
-  return list;
+  const Mesh& mesh = PrimitiveMesh(type, coarse);
+  MeshList compiled{CompileList(mesh), IsClosed(mesh)};
+  lists_[key] = compiled;
+  return compiled;
 }
 
-unsigned SceneRenderer::MeshList(const TriangleMeshRef& mesh) {
+SceneRenderer::MeshList SceneRenderer::SharedMeshList(const TriangleMeshRef& mesh) {
   auto it = sharedLists_.find(mesh.get());
   if (it != sharedLists_.end()) {
     if (it->second.mesh.lock() == mesh) return it->second.list;
-    glDeleteLists(it->second.list, 1);
+    glDeleteLists(it->second.list.list, 1);
     sharedLists_.erase(it);
   }
-  unsigned list = CompileList(ExpandTriangles(*mesh));
-  sharedLists_[mesh.get()] = SharedList{mesh, list};
-  return list;
+  Mesh expanded = ExpandTriangles(*mesh);
+  MeshList compiled{CompileList(expanded), IsClosed(expanded)};
+  sharedLists_[mesh.get()] = SharedList{mesh, compiled};
+  return compiled;
 }
 
 void SceneRenderer::ReleaseUnusedMeshLists() {
   for (auto it = sharedLists_.begin(); it != sharedLists_.end();) {
     if (it->second.mesh.expired()) {
-      glDeleteLists(it->second.list, 1);
+      glDeleteLists(it->second.list.list, 1);
       it = sharedLists_.erase(it);
     } else {
       ++it;
@@ -266,7 +270,7 @@ void SceneRenderer::SetUpFog(const RenderSettings& s) {
   }
 }
 
-void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, bool coarse,
+void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, unsigned list,
                              DrawState& state) {
   glLoadMatrixf(modelView.data());
   const Material* m = mr.material.get();
@@ -314,7 +318,7 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, b
     state.emission = e;
   }
   Color4(color, 1);
-  glCallList(MeshListFor(mr, coarse));
+  glCallList(list);
 }
 
 void SceneRenderer::Collect() {
@@ -433,6 +437,10 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
       // for a primitive, the box of its vertices for a mesh of its own.
       p.local = mr->sharedMesh ? mr->sharedMesh->bounds.center : Vector3::zero();
       p.radius *= mr->sharedMesh ? mr->sharedMesh->bounds.extents.magnitude() : 0.87f;
+      const float* m = p.model.data();
+      p.mirrored = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                       m[8] * (m[1] * m[6] - m[2] * m[5]) <
+                   0;
       placed_.push_back(p);
     }
   }
@@ -446,13 +454,16 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     bool transparent = mr->material && mr->material->color.a < 0.999f;
     // What lies behind the camera can still throw its shadow into the view.
     if (shadows && mr->castShadows && !transparent)
-      casters.push_back({MeshListFor(*mr, false), model, TransformPoint(model, p.local), radius});
+      casters.push_back(
+          {MeshListFor(*mr, false).list, model, TransformPoint(model, p.local), radius});
     const float depth = -centre.z;
     if (!InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
     if (depth > radius && radius < smallest * depth) continue;
     const bool coarse = depth > radius && radius * pixelsPerSlope < kCoarseBelowPixels * depth;
-    (transparent ? blended : opaque).push_back({mr, depth, mv, radius, coarse});
+    const MeshList list = MeshListFor(*mr, coarse);
+    (transparent ? blended : opaque)
+        .push_back({mr, depth, mv, radius, list.list, list.closed && !p.mirrored});
   }
   if (shadows) {
     Vector3 forward = ct.rotation() * Vector3::forward();
@@ -484,16 +495,32 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   glDisable(GL_TEXTURE_2D);
   float black[4] = {0, 0, 0, 1};
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-  // Near to far, so hidden pixels fail the depth test before they are shaded.
-  std::sort(opaque.begin(), opaque.end(),
-            [](const Drawable& a, const Drawable& b) { return a.depth < b.depth; });
+  // Near to far, so hidden pixels fail the depth test before they are shaded. The closed
+  // meshes go first, culled and lit one side: half their faces never reach the rasterizer and
+  // each vertex is lit once. Then the open ones (planes, quads), seen from both sides.
+  std::sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
+    return a.oneSided != b.oneSided ? a.oneSided : a.depth < b.depth;
+  });
   if (shadows) {
     shadowMap_.BeginFold(view, kShadowDarkness);
     state.shadowFold = true;
   }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  bool culling = true;
   for (size_t i = 0; i < opaque.size(); ++i) {
-    DrawMesh(*opaque[i].mesh, opaque[i].modelView, opaque[i].coarse, state);
+    if (culling && !opaque[i].oneSided) {
+      glDisable(GL_CULL_FACE);
+      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+      culling = false;
+    }
+    DrawMesh(*opaque[i].mesh, opaque[i].modelView, opaque[i].list, state);
     if ((i + 1) % kMeshesPerFlush == 0) glFlush();
+  }
+  if (culling) {
+    glDisable(GL_CULL_FACE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
   }
   if (shadows) {
     shadowMap_.EndFold();
@@ -503,7 +530,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     for (const Drawable& d : opaque) {
       const Material* m = d.mesh->material.get();
       if (m && !m->texture.empty() && shadowMap_.Covers(d.mesh->transform().position(), d.radius))
-        receivers.push_back({MeshListFor(*d.mesh, d.coarse), d.modelView, {}, 0});
+        receivers.push_back({d.list, d.modelView, {}, 0});
     }
     shadowMap_.Apply(view, receivers, kShadowDarkness);
     glEnable(GL_LIGHTING);
@@ -532,7 +559,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, d.coarse, state);
+  for (const Drawable& d : blended) DrawMesh(*d.mesh, d.modelView, d.list, state);
   stats.meshes = static_cast<int>(opaque.size() + blended.size());
 
   float none[4] = {0, 0, 0, 1};

@@ -57,28 +57,33 @@ class SceneRenderer {
     engine::Color emission = engine::Color::black();
     bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
-  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, bool coarse,
+  void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, unsigned list,
                 DrawState& state);
   void DrawParticles(const engine::Camera& camera, const Matrix4& view, DrawStats& stats);
   void DrawFlares(const Matrix4& viewProjection, engine::Vector3 cameraPosition, int width,
                   int height, DrawStats& stats);
+  // A display list and whether its mesh encloses a volume (so may be drawn one-sided).
+  struct MeshList {
+    unsigned list = 0;
+    bool closed = false;
+  };
   // `coarse` picks a round primitive's mesh with fewer faces; a scene's own mesh has one.
-  unsigned MeshListFor(const engine::MeshRenderer& mesh, bool coarse);
+  MeshList MeshListFor(const engine::MeshRenderer& mesh, bool coarse);
   // Which way the sun shines: the scene's sun, else its first directional light.
   engine::Vector3 SunForward(const engine::RenderSettings& settings) const;
-  unsigned MeshList(engine::PrimitiveType type, bool coarse);
-  unsigned MeshList(const engine::TriangleMeshRef& mesh);
+  MeshList PrimitiveList(engine::PrimitiveType type, bool coarse);
+  MeshList SharedMeshList(const engine::TriangleMeshRef& mesh);
   // Frees the lists of meshes nobody holds any more.
   void ReleaseUnusedMeshLists();
   const Texture& Glow();
 
   TextureCache& textures_;
-  std::unordered_map<int, unsigned> lists_;
+  std::unordered_map<int, MeshList> lists_;
   // A scene's own meshes, by address: the weak pointer tells a mesh that has gone (and so a
   // new mesh at the same address) from the one the list was made of.
   struct SharedList {
     std::weak_ptr<const engine::TriangleMesh> mesh;
-    unsigned list = 0;
+    MeshList list;
   };
   std::unordered_map<const engine::TriangleMesh*, SharedList> sharedLists_;
   Texture glow_;
@@ -89,6 +94,7 @@ class SceneRenderer {
     Matrix4 model{};
     engine::Vector3 local;  // centre of its bounds, in its own axes
     float radius = 0;       // of a sphere round it, world metres
+    bool mirrored = false;  // a negative scale turns its faces inside out
   };
   std::vector<Placement> placed_;
   std::vector<engine::Light*> lights_;

@@ -18,8 +18,9 @@ TEST_F(SkyWindowTest, TheSkyFillsEveryPixelTheSceneLeaves) {
     s.skyColor = kSky;
     s.fog = false;
     MakeCamera().GetComponent<Camera>()->clearFlags = CameraClearFlags::Skybox;
-    // Red over the whole view first, so that a pixel the sky misses shows red.
-    wall = &MakeMesh("Wall", PrimitiveType::Box, {0, kCameraY, kCameraZ}, {6, 6, 6}, kCar);
+    // Red over the whole view first, so that a pixel the sky misses shows red. A quad just in
+    // front of the camera: from inside a closed mesh the culled faces show nothing.
+    wall = &MakeMesh("Wall", PrimitiveType::Quad, {0, kCameraY, kCameraZ + 1}, {6, 6, 1}, kCar);
   });
   Step(3);
   const int w = width(), h = height();
