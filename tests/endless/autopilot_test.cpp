@@ -88,11 +88,12 @@ TEST(EndlessAutopilotTest, AWideRoadPlansAcrossEveryLane) {
   };
   for (int from : {7, 8}) {
     int through = from == 7 ? 8 : 7;
-    // Its own lane is blocked in about four seconds, every lane away from the split in about
-    // two.
+    // Its own lane is blocked in about four seconds; every lane away from the split holds a
+    // queue of slow cars from about a second and a half on, too close to slip between.
     std::vector<Obstacle> cars{traffic(from, 150)};
     for (int l = 0; l < 12; ++l)
-      if ((from == 7 && l < 7) || (from == 8 && l > 8)) cars.push_back(traffic(l, 90));
+      if ((from == 7 && l < 7) || (from == 8 && l > 8))
+        for (float dz = 60; dz < 330; dz += 10) cars.push_back(traffic(l, dz));
     int lane = EndlessAutopilot::ChooseLane(lanes, from, {lanes[from], 0, 0}, kCarSpeed, cars, {},
                                             EndlessAutopilot::Plan{});
     EXPECT_EQ(lane, from) << "from lane " << from << " (the way out is lane " << through << ")";
