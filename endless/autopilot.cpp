@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "endless/gameplay_controller.h"
 #include "endless/input_manager.h"
@@ -87,54 +88,97 @@ Steps Alongside(float dz, float closing, float reach) {
               static_cast<int>(std::ceil(t1 / kStepSeconds)));
 }
 
-// reach[l][k]: the first step the car meets traffic when it is in lane l at step k and drives
-// on as well as it can (kSteps: never within the plan). A change takes `change` steps: the car
-// needs the old lane free for the first half of them and the new one for the rest (it crosses
-// the line between them about halfway; the margin of the safe plan covers the overlap).
+// reach[k][l + 1]: the first step the car meets traffic when it is in lane l at step k and
+// drives on as well as it can (kSteps: never within the plan). A change takes `change` steps:
+// the car needs the old lane free for the first half of them and the new one for the rest (it
+// crosses the line between them about halfway; the margin of the safe plan covers the overlap).
 struct Escape {
-  // next[l][k]: the first step from k on that lane l is taken, or kSteps; filled from the far
-  // end in the same sweep as reach, so a change is a lookup rather than a search.
-  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> next;
-  std::array<std::array<int16_t, kSteps + 1>, kMaxLanes> reach;
+  // Rows by step, one column a lane with an empty column either side, so that one step of the
+  // sweep works on every lane at once. Empty columns (beside the road, and lanes past the
+  // last) hold 0 in both tables: a change into one then never counts.
+  static constexpr int kRowLanes = 8;
+  using Row = int16_t __attribute__((vector_size(2 * kRowLanes)));
+  static constexpr int kColumns = kMaxLanes + 2;
+  static_assert(kMaxLanes % kRowLanes == 0);
+  // next[k][l + 1]: the first step from k on that lane l is taken, or kSteps; filled from the
+  // far end in the same sweep as reach, so a change is a lookup rather than a search.
+  std::array<std::array<int16_t, kColumns>, kSteps + 1> next;
+  std::array<std::array<int16_t, kColumns>, kSteps + 1> reach;
   int change = 1;
 
   // The first step in from..to that lane l is taken, or kSteps.
   int FirstTaken(int l, int from, int to) const {
-    int first = next[l][std::min(from, kSteps)];
+    int first = next[std::min(from, kSteps)][l + 1];
     return first <= to ? first : kSteps;
   }
   int ChangeTo(int l, int m, int k) const {
     int half = k + change / 2;
     int hit = std::min(FirstTaken(l, k, half), FirstTaken(m, half + 1, k + change));
     if (hit < kSteps) return hit;
-    return k + change >= kSteps ? kSteps : reach[m][k + change];
+    return k + change >= kSteps ? kSteps : reach[k + change][m + 1];
   }
   void Fill(const std::array<Steps, kMaxLanes>& taken, int n) {
+    // Which lanes are taken at each step, a bit a lane.
+    std::array<uint16_t, kSteps> lanesAt{};
+    Steps any;
+    for (int l = 0; l < n; ++l) {
+      any |= taken[l];
+      for (int w = 0; w < 2; ++w)
+        for (uint64_t bits = taken[l].word[w]; bits; bits &= bits - 1)
+          lanesAt[w * 64 + std::countr_zero(bits)] |= static_cast<uint16_t>(1u << l);
+    }
     // Past the last step any lane is taken every lane stays clear to the end: the sweep
     // starts there.
-    Steps any;
-    for (int l = 0; l < n; ++l) any |= taken[l];
     int last = any.word[1]   ? 127 - std::countl_zero(any.word[1])
                : any.word[0] ? 63 - std::countl_zero(any.word[0])
                              : -1;
-    for (int l = 0; l < n; ++l)
-      for (int k = last + 1; k <= kSteps; ++k) reach[l][k] = next[l][k] = kSteps;
+    // Lanes are worked kRowLanes at a time; each step needs the next steps of all of them.
+    // The sweep writes columns 1..edge - 1 (empty past the last lane) and reads 0..edge.
+    const int rows = (n + kRowLanes - 1) / kRowLanes, edge = rows * kRowLanes + 1;
+    for (int k = last + 1; k <= kSteps; ++k)
+      for (int c = 0; c <= edge; ++c) next[k][c] = reach[k][c] = c >= 1 && c <= n ? kSteps : 0;
+    for (int k = 0; k <= last; ++k) next[k][0] = reach[k][0] = next[k][edge] = reach[k][edge] = 0;
+    // ChangeTo for every lane at once, without its branches: the step it lands on is at
+    // least k + change, and the last row reads kSteps, so its result is the least of the three.
+    const int half = change / 2;
+    std::array<Row, kMaxLanes / kRowLanes> laneBits{}, live{};
+    for (int l = 0; l < kMaxLanes; ++l) {
+      laneBits[l / kRowLanes][l % kRowLanes] = static_cast<int16_t>(1u << l);
+      live[l / kRowLanes][l % kRowLanes] = l < n ? -1 : 0;
+    }
     for (int k = last; k >= 0; --k) {
-      for (int l = 0; l < n; ++l) next[l][k] = taken[l].Has(k) ? k : next[l][k + 1];
-      for (int l = 0; l < n; ++l) {
-        if (next[l][k] == k) {
-          reach[l][k] = k;
-          continue;
-        }
-        int best = reach[l][k + 1];
-        if (l > 0) best = std::max(best, ChangeTo(l, l - 1, k));
-        if (l < n - 1) best = std::max(best, ChangeTo(l, l + 1, k));
-        reach[l][k] = static_cast<int16_t>(best);
+      const int oldTo = k + half, newFrom = std::min(oldTo + 1, kSteps), landed = k + change;
+      const int at = std::min(landed, kSteps);
+      const Row kRow = Row{} + static_cast<int16_t>(k);
+      const Row none = Row{} + static_cast<int16_t>(kSteps);
+      for (int r = 0; r < rows; ++r) {
+        const int c = r * kRowLanes + 1;  // the column of the first lane of these
+        Row after, best, leftNext, rightNext, leftReach, rightReach;
+        std::memcpy(&after, &next[k + 1][c], sizeof(Row));
+        std::memcpy(&best, &reach[k + 1][c], sizeof(Row));
+        std::memcpy(&leftNext, &next[newFrom][c - 1], sizeof(Row));
+        std::memcpy(&rightNext, &next[newFrom][c + 1], sizeof(Row));
+        std::memcpy(&leftReach, &reach[at][c - 1], sizeof(Row));
+        std::memcpy(&rightReach, &reach[at][c + 1], sizeof(Row));
+        const Row now = (laneBits[r] & static_cast<int16_t>(lanesAt[k])) != 0;
+        const Row own = (now ? kRow : after) & live[r];
+        const Row ownHit = own <= static_cast<int16_t>(oldTo) ? own : none;
+        leftNext = leftNext <= static_cast<int16_t>(landed) ? leftNext : none;
+        rightNext = rightNext <= static_cast<int16_t>(landed) ? rightNext : none;
+        Row left = ownHit < leftNext ? ownHit : leftNext;
+        left = left < leftReach ? left : leftReach;
+        Row right = ownHit < rightNext ? ownHit : rightNext;
+        right = right < rightReach ? right : rightReach;
+        best = best > left ? best : left;
+        best = best > right ? best : right;
+        best = (now ? kRow : best) & live[r];
+        std::memcpy(&next[k][c], &own, sizeof(Row));
+        std::memcpy(&reach[k][c], &best, sizeof(Row));
       }
     }
   }
   // Steps clear for a car in lane l now that stays or changes later.
-  int Stay(int l) const { return next[l][0] == 0 ? 0 : reach[l][1]; }
+  int Stay(int l) const { return next[0][l + 1] == 0 ? 0 : reach[1][l + 1]; }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "endless/checkpoint.h"
+#include "endless/magnet_pull.h"
 #include "endless/player_control.h"
 #include "endless/player_follow_camera.h"
 #include "endless/run_items.h"
@@ -211,6 +212,8 @@ void GameplayController::AddMagnetLifeTime(float timeInSeconds) {
   magnetLifeTime += timeInSeconds;
   maxMagnetLifeTime = magnetLifeTime;
   ++figures_->magnetsGranted;
+  // Granted in the middle of an Update walk, the pickups still to come there pull this frame.
+  if (auto* pull = Engine::Current().FindService<MagnetPull>()) pull->Refresh();
 }
 
 void GameplayController::AddHealthCount(float count) {

@@ -4,8 +4,10 @@
 
 #include "endless/effects.h"
 #include "endless/gameplay_controller.h"
+#include "endless/magnet_pull.h"
 #include "endless/player_control.h"
 #include "endless/shell_links.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/time.h"
@@ -23,6 +25,11 @@ void Pickups::Awake() {
   audioPlayer = &source;
   parent = transform().parent();
   initialLocalPos = transform().localPosition();
+  engine::Engine::Current().GetService<MagnetPull>().Join(*this);
+}
+
+void Pickups::OnDestroy() {
+  if (auto* pull = engine::Engine::Current().FindService<MagnetPull>()) pull->Leave(*this);
 }
 
 void Pickups::Start() {

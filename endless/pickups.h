@@ -39,8 +39,11 @@ class Pickups : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
+  friend class MagnetPull;
+  void RestWhileNoMagnet(bool resting) { RestUpdate(resting); }
   void Show(bool visible);
 };

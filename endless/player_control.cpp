@@ -106,8 +106,7 @@ void PlayerControl::FixedUpdate() {
   // The ceiling is in km/h; currentSpeed itself serves as the forward acceleration.
   if (velocity.z < topSpeed * (1 / 3.6f)) change.z = dt * currentSpeed * forwardDirectionOnLane;
   this_rb->AddForce(change, ForceMode::VelocityChange);
-  this_rb->MoveRotation(
-      Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
+  this_rb->MoveRotation(heading_.Toward(velocity.x * rotCoeff, forwardDirectionOnLane));
 }
 
 void PlayerControl::OnCollisionEnter(const Collision& collision) {

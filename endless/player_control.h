@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "endless/collision_direction.h"
+#include "endless/lane_heading.h"
 #include "endless/lane_manager.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
@@ -56,6 +57,7 @@ class PlayerControl : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  LaneHeading heading_;
   void TurnWheels(float dt);
   void PushAside(const engine::Collision& collision, class Zt_TrafficCar* traffic);
 };

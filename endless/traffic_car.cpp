@@ -146,8 +146,7 @@ void Zt_TrafficCar::FixedUpdate() {
   if (std::fabs(velocity.z) <= maximumSpeed / 3.6f)
     change.z = dt * desiredSpeed * forwardDirectionOnLane;
   rigid->AddForce(change, ForceMode::VelocityChange);
-  rigid->MoveRotation(
-      Quaternion::LookRotation(Vector3(velocity.x * rotCoeff, 0, forwardDirectionOnLane)));
+  rigid->MoveRotation(heading_.Toward(velocity.x * rotCoeff, forwardDirectionOnLane));
 
   if (backCollisionTime > 0) {
     backCollisionTime -= dt;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "endless/collision_direction.h"
+#include "endless/lane_heading.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 
@@ -72,6 +73,7 @@ class Zt_TrafficCar : public engine::Behaviour {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  LaneHeading heading_;
   void BuildSensor();
   void UpdateLamps(float dt);
   int laneCount();

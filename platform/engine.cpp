@@ -134,6 +134,7 @@ void Engine::Frame(double unscaledDelta) {
   RunStarts();
   FixedSteps();
   RunStarts();
+  RunSystems(SystemPhase::BeforeUpdate);
 
   RunCallbacks(updates_, Behaviour::kUpdateCallback, [](Behaviour& b) { b.Update(); });
   RunSystems(SystemPhase::AfterUpdate);

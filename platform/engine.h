@@ -69,7 +69,9 @@ class SceneCatalogue {
   std::vector<SceneEntry> entries_;
 };
 
-enum class SystemPhase { Input, FixedStep, AfterUpdate, Late, Draw, EndOfFrame };
+// BeforeUpdate runs once the frame's Start calls are done, right before the Update walk: a
+// system there can wake resting behaviours in time for this frame's Update.
+enum class SystemPhase { Input, FixedStep, BeforeUpdate, AfterUpdate, Late, Draw, EndOfFrame };
 
 class Engine {
  public:

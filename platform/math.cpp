@@ -106,18 +106,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
          AngleAxis(zDeg, Vector3::forward());
 }
 
-Quaternion Quaternion::normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  Vector3 u{x, y, z};
-  Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * w + Vector3::Cross(u, t);
-}
-
 namespace {
 Quaternion FromBasis(Vector3 xa, Vector3 ya, Vector3 za) {
   // Columns are the rotated axes.

@@ -178,14 +178,16 @@ bool RoutineScheduler::Ready(RoutineEntry& e) {
 void RoutineScheduler::Tick() {
   size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineEntry> e = entries_[i];
-    if (e->done || e->stopped || e->running) continue;
-    if (!e->ownerLife->alive) {
-      Kill(*e);
+    // entries_ holds it until the Sweep below, whatever the routines resumed here add: no
+    // count of its own is needed to look at it.
+    RoutineEntry& e = *entries_[i];
+    if (e.done || e.stopped || e.running) continue;
+    if (!e.ownerLife->alive) {
+      Kill(e);
       continue;
     }
-    if (Ready(*e)) {
-      Enqueue(e);
+    if (Ready(e)) {
+      Enqueue(entries_[i]);
       Drain();
     }
   }

@@ -6,7 +6,7 @@
 //      created during the fixed steps)
 //   3. fixed steps of 0.02 s on scaled time: FixedUpdate, the physics step, then the
 //      collision and trigger callbacks
-//   4. Update
+//   4. before-update systems (waking resting behaviours), then Update
 //   5. after-update systems (tweens), due Invoke timers, then resumed routines
 //   6. LateUpdate, then late systems (camera shake)
 //   7. draw

@@ -72,4 +72,32 @@ TEST(EndlessAutopilotTest, ChoosesTheLaneAPlayerWould) {
   }
 }
 
+// On a road wider than the planner works on at once, a way out through a lane on the far
+// side of that split counts as much as any other: staying, it can still leave its lane for
+// the clear one beside it before the slow car ahead.
+TEST(EndlessAutopilotTest, AWideRoadPlansAcrossEveryLane) {
+  std::vector<float> lanes;
+  for (int i = 0; i < 12; ++i) lanes.push_back(3.5f * static_cast<float>(i));
+  auto traffic = [&](int lane, float dz) {
+    Obstacle o;
+    o.position = {lanes[lane], 0, dz};
+    o.speedZ = 18;
+    o.halfLength = 2.1f;
+    o.targetX = lanes[lane];
+    return o;
+  };
+  for (int from : {7, 8}) {
+    int through = from == 7 ? 8 : 7;
+    // Its own lane is blocked in about four seconds; every lane away from the split holds a
+    // queue of slow cars from about a second and a half on, too close to slip between.
+    std::vector<Obstacle> cars{traffic(from, 150)};
+    for (int l = 0; l < 12; ++l)
+      if ((from == 7 && l < 7) || (from == 8 && l > 8))
+        for (float dz = 60; dz < 330; dz += 10) cars.push_back(traffic(l, dz));
+    int lane = EndlessAutopilot::ChooseLane(lanes, from, {lanes[from], 0, 0}, kCarSpeed, cars, {},
+                                            EndlessAutopilot::Plan{});
+    EXPECT_EQ(lane, from) << "from lane " << from << " (the way out is lane " << through << ")";
+  }
+}
+
 }  // namespace

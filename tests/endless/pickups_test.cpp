@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "endless/checkpoint.h"
@@ -106,6 +107,50 @@ TEST_F(PickupsTest, MagnetPullStartsWithinTheRadiusOnly) {
   EXPECT_EQ(near.transform().parent(), nullptr);
   EXPECT_FALSE(far.isMoving);
   EXPECT_FALSE(plain.isMoving);
+}
+
+// Pickups leave the frame's Update walk while no magnet is on; however the magnet comes on,
+// a pickup within reach starts its pull on that very frame.
+TEST_F(PickupsTest, AMagnetTurnedOnAnyWayStartsThePullOnThatFrame) {
+  struct Granter : Behaviour {
+    std::function<void()> onUpdate;
+    void Update() override {
+      if (onUpdate) onUpdate();
+    }
+  };
+  struct Case {
+    const char* name;
+    bool duringUpdate;  // by a behaviour whose Update runs before the pickup's
+    std::function<void(GameplayController&)> turnOn;
+  };
+  const Case cases[] = {
+      {"its time set between frames", false, [](GameplayController& c) { c.magnetLifeTime = 10; }},
+      {"granted in the Update walk", true, [](GameplayController& c) { c.AddMagnetLifeTime(10); }},
+      {"granted between frames", false, [](GameplayController& c) { c.AddMagnetLifeTime(10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Granter& granter = GameObject::Create("Granter").AddComponent<Granter>();
+    Pickups& coin = Make(PickupType::Coin, 1, {4, 0, 0}, true);
+    Frames(2);
+    ASSERT_FALSE(coin.isMoving);
+    // Within the pull's reach, clear of the coin's box (the car drives on meanwhile).
+    player->transform().SetPosition({0, 0, 100});
+    if (c.duringUpdate)
+      granter.onUpdate = [&] {
+        c.turnOn(*run);
+        granter.onUpdate = nullptr;
+      };
+    else
+      c.turnOn(*run);
+    Frames(1);
+    EXPECT_TRUE(coin.isMoving);
+    // Off again, for the next case.
+    run->magnetLifeTime = 0;
+    Frames(1);
+    engine().DestroyImmediate(&coin.gameObject());
+    engine().DestroyImmediate(&granter.gameObject());
+  }
 }
 
 TEST_F(PickupsTest, PulledPickupBehindTheCarCatchesUpAndRespawnsInPlace) {

@@ -260,6 +260,26 @@ TEST_F(CallbackListsTest, ARestingUpdateLeavesTheWalkAndRejoinsAtItsPlace) {
   }
 }
 
+// A before-update system runs after the fixed steps and can wake a resting behaviour in
+// time for this frame's Update.
+TEST_F(CallbackListsTest, ABeforeUpdateSystemWakesARestingBehaviourForThisFrame) {
+  Sleeper& s = GameObject::Create("s").AddComponent<Sleeper>(&calls, "s");
+  s.Rest(true);
+  bool wake = false;
+  int id = engine().AddSystem(SystemPhase::BeforeUpdate, [&] {
+    calls.push_back("system");
+    if (wake) s.Rest(false);
+  });
+  Settle();
+  engine().Frame(0.02);
+  EXPECT_EQ(calls, (Calls{"s.FixedUpdate", "system", "s.LateUpdate"}));
+  calls.clear();
+  wake = true;
+  engine().Frame(0.02);
+  EXPECT_EQ(calls, (Calls{"s.FixedUpdate", "system", "s.Update", "s.LateUpdate"}));
+  engine().RemoveSystem(id);
+}
+
 TEST_F(CallbackListsTest, AnUpdateOnlyForTheDrawnRunsWhileTheEngineDraws) {
   Sleeper& s = GameObject::Create("s").AddComponent<Sleeper>(&calls, "s");
   s.OnlyWhileDrawing();
