@@ -428,7 +428,8 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     for (MeshRenderer* mr : meshes_) {
       const Transform& t = mr->transform();
       Placement p;
-      p.model = TRS(t.position(), t.rotation(), t.lossyScale());
+      const Vector3 scale = t.lossyScale();
+      p.model = TRS(t.position(), t.rotation(), scale);
       for (int c = 0; c < 3; ++c)
         p.radius = std::max(p.radius, std::sqrt(p.model[c * 4] * p.model[c * 4] +
                                                 p.model[c * 4 + 1] * p.model[c * 4 + 1] +
@@ -437,10 +438,8 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
       // for a primitive, the box of its vertices for a mesh of its own.
       p.local = mr->sharedMesh ? mr->sharedMesh->bounds.center : Vector3::zero();
       p.radius *= mr->sharedMesh ? mr->sharedMesh->bounds.extents.magnitude() : 0.87f;
-      const float* m = p.model.data();
-      p.mirrored = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
-                       m[8] * (m[1] * m[6] - m[2] * m[5]) <
-                   0;
+      // The rotation keeps handedness: only the scale's sign can turn the faces inside out.
+      p.mirrored = scale.x * scale.y * scale.z < 0;
       placed_.push_back(p);
     }
   }
