@@ -1,5 +1,6 @@
 // After each step: which colliders touch or overlap, and the callbacks that follow.
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/physics_convert.h"
@@ -30,6 +31,10 @@ struct ContactEvent {
 
 bool Before(const PairRec& x, const PairRec& y) {
   return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+
+bool SameBits(Quaternion a, Quaternion b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 Rigidbody* BodyOf(const Collider& c) {
@@ -217,8 +222,15 @@ void PhysicsWorld::UpdateBoxes() {
     Vector3 p = b->objectPosition;
     Quaternion q = b->objectRotation;
     for (ColliderRecord* m : b->members) {
-      m->box = Obb::Make(p + q * m->localPosition, q * m->localRotation, m->half);
+      if (m->boxKept && SameBits(q, m->boxRotation)) {
+        m->box.center = m->aabb.center = p + m->boxOffset;
+        continue;
+      }
+      m->boxOffset = q * m->localPosition;
+      m->box = Obb::Make(p + m->boxOffset, q * m->localRotation, m->half);
       m->aabb = m->box.aabb();
+      m->boxRotation = q;
+      m->boxKept = true;
     }
   }
 }

@@ -22,7 +22,7 @@ struct ColliderRecord {
   // Its object and transform, read each step without going through the collider.
   const GameObject* gameObject = nullptr;
   const Transform* transform = nullptr;
-  uint64_t serial = 0;                       // registration order: the order callbacks are made in
+  uint64_t serial = 0;  // registration order: the order callbacks are made in
   BodyRecord* body = nullptr;
   bool needsResolve = true;  // attachment to a body not worked out yet
   // What the world last built from the collider.
@@ -44,6 +44,13 @@ struct ColliderRecord {
   // The world box this step (triggers and their partners).
   Obb box;
   Bounds aabb;
+  // Parts of bodies: the body rotation the box's axes and extents were last worked out for,
+  // and the offset from the body object's position that rotation gives. A car holding its
+  // heading keeps them, and only the centre moves. Cleared whenever the part's pose on its
+  // body or its size is read again.
+  bool boxKept = false;
+  Quaternion boxRotation;
+  Vector3 boxOffset;
   // The behaviours its callbacks reach, gathered again when the components of its object or
   // of its body's object change (their count or newest component).
   std::vector<Ref<Behaviour>> receivers;
@@ -72,6 +79,11 @@ struct BodyRecord {
   Vector3 hold;            // centre of mass before the step, for frozen position axes
   Vector3 objectPosition;  // the body object's pose after the step
   Quaternion objectRotation;
+  // The rotation last read back from Bullet and the basis it came from: a body holding its
+  // heading skips turning the same matrix into the same quaternion.
+  bool basisKnown = false;
+  btMatrix3x3 basis;
+  Quaternion basisRotation;
   // A kinematic move requested through MovePosition/MoveRotation, written back after the step.
   bool kinematicMove = false;
   Vector3 movePosition;

@@ -17,12 +17,14 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
  protected:
   // Damping of zero scales the velocities by pow(1, dt), which is exactly 1.
   void predictUnconstraintMotion(btScalar timeStep) override {
+    if (turns_.size() < static_cast<size_t>(m_nonStaticRigidBodies.size()))
+      turns_.resize(static_cast<size_t>(m_nonStaticRigidBodies.size()));
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
       if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0)
         body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+      Predict(*body, timeStep, turns_[static_cast<size_t>(i)]);
     }
   }
 
@@ -86,6 +88,33 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   }
 
  private:
+  // The rotation Bullet predicts depends only on the body's basis, its angular velocity and
+  // the step, and costs a matrix to quaternion and back: a body turning at exactly the same
+  // rate from the same basis (most often not turning at all) gets the one it got last time.
+  // Kept by slot, whichever body was there: the inputs are compared bit for bit.
+  struct Turn {
+    bool known = false;
+    btScalar step = 0;
+    btVector3 angular;
+    btMatrix3x3 from, to;
+  };
+  static void Predict(btRigidBody& body, btScalar timeStep, Turn& turn) {
+    const btTransform& now = body.getWorldTransform();
+    btTransform& predicted = body.getInterpolationWorldTransform();
+    const btVector3& w = body.getAngularVelocity();
+    if (turn.known && turn.step == timeStep && SameBits(w, turn.angular) &&
+        std::memcmp(&now.getBasis(), &turn.from, sizeof turn.from) == 0) {
+      predicted.setOrigin(now.getOrigin() + body.getLinearVelocity() * timeStep);
+      predicted.setBasis(turn.to);
+      return;
+    }
+    turn.from = now.getBasis();
+    body.predictIntegratedTransform(timeStep, predicted);
+    turn.to = predicted.getBasis();
+    turn.angular = w;
+    turn.step = timeStep;
+    turn.known = true;
+  }
   static bool SameBits(const btVector3& a, const btVector3& b) {
     return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
   }
@@ -100,6 +129,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 
   bool withoutRows_ = false;                 // this step's solve had nothing to solve
   std::vector<unsigned char> sameVelocity_;  // by moving body: the solve left its bits alone
+  std::vector<Turn> turns_;                  // by moving body slot
 };
 
 }  // namespace engine::physics_detail

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/physics_convert.h"
@@ -420,6 +421,7 @@ void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
     return;
   }
   c.half = box.half;
+  c.boxKept = false;
   if (c.body) {
     Transform& bt = c.body->rb->transform();
     Quaternion inv = Quaternion::Inverse(bt.rotation());
@@ -720,9 +722,14 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     MarkPartsSeen(b);
     return;
   }
-  btTransform pose = body.getWorldTransform();
+  const btTransform& pose = body.getWorldTransform();
   Vector3 pos = Vec(pose.getOrigin());
-  Quaternion rot = Quat(pose.getRotation());
+  if (!b.basisKnown || std::memcmp(&pose.getBasis(), &b.basis, sizeof b.basis) != 0) {
+    b.basis = pose.getBasis();
+    b.basisRotation = Quat(pose.getRotation());
+    b.basisKnown = true;
+  }
+  Quaternion rot = b.basisRotation;
   Vector3 v = Vec(body.getLinearVelocity()), w = Vec(body.getAngularVelocity());
   bool fix = false;
   // Frozen axes hold exactly, whatever the solver's position correction did.
