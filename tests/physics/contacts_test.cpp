@@ -268,6 +268,44 @@ TEST_F(PhysicsContacts, ChildTriggerMovesWithItsBody) {
   EXPECT_EQ(carLog.Count("enter"), 0);          // the body itself has not touched the cone
 }
 
+TEST_F(PhysicsContacts, AChildTriggerChangedOnAStillBodyCoversItsNewBox) {
+  // The body keeps its pose to the bit: only the part's own pose or size on it changes.
+  struct Case {
+    const char* what;
+    void (*change)(GameObject& sensor);
+  };
+  const Case cases[] = {
+      {"turned",
+       [](GameObject& s) { s.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"moved",
+       [](GameObject& s) {
+         s.transform().SetLocalPosition({0, 0, 5});
+       }},
+      {"shrunk",
+       [](GameObject& s) {
+         s.GetComponent<BoxCollider>()->size = {2, 1, 1};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rigidbody& car = Body(std::string("Car-") + c.what, {0, 0, 0});
+    auto& sensor = GameObject::Create("Sensor");
+    sensor.transform().SetParent(&car.transform(), false);
+    AddBox(sensor, {8, 1, 1}, {}, true);  // across x, reaching the post
+    auto& log = sensor.AddComponent<Recorder>();
+    auto& post = Box("Post", {3, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Step(engine(), 3);
+    EXPECT_EQ(log.Count("trigger-enter"), 1);
+    c.change(sensor);
+    Step(engine(), 2);
+    EXPECT_EQ(log.Count("trigger-exit"), 1);
+    EXPECT_EQ(car.rotation().w, 1.0f);
+    Destroy(car.gameObject());
+    Destroy(post);
+    Step(engine());
+  }
+}
+
 TEST_F(PhysicsContacts, AWallFollowsItsGrandparentAndANewParentBetweenSteps) {
   // The wall's own transform never changes: only those above it do.
   auto& grand = GameObject::Create("Grand");
