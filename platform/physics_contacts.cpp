@@ -33,7 +33,7 @@ bool Before(const PairRec& x, const PairRec& y) {
   return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
 
-bool SameBits(Quaternion a, Quaternion b) {
+bool SameBits(const Quaternion& a, const Quaternion& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -222,8 +222,11 @@ void PhysicsWorld::UpdateBoxes() {
     Vector3 p = b->objectPosition;
     Quaternion q = b->objectRotation;
     for (ColliderRecord* m : b->members) {
-      if (m->boxKept && SameBits(q, m->boxRotation)) {
-        m->box.center = m->aabb.center = p + m->boxOffset;
+      // Compared where both rotations are kept, not through a copy just written.
+      if (m->boxKept && SameBits(b->objectRotation, m->boxRotation)) {
+        Vector3 center = p + m->boxOffset;
+        m->box.center = center;
+        m->aabb.center = center;
         continue;
       }
       m->boxOffset = q * m->localPosition;
