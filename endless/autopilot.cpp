@@ -135,9 +135,9 @@ struct Escape {
     // Lanes are worked kRowLanes at a time; each step needs the next steps of all of them.
     // The sweep writes columns 1..edge - 1 (empty past the last lane) and reads 0..edge.
     const int rows = (n + kRowLanes - 1) / kRowLanes, edge = rows * kRowLanes + 1;
-    for (int k = last + 1; k <= kSteps; ++k)
-      for (int c = 0; c <= edge; ++c) next[k][c] = reach[k][c] = c >= 1 && c <= n ? kSteps : 0;
-    for (int k = 0; k <= last; ++k) next[k][0] = reach[k][0] = next[k][edge] = reach[k][edge] = 0;
+    std::array<int16_t, kColumns> clear{};
+    for (int c = 1; c <= n; ++c) clear[c] = kSteps;
+    for (int k = last + 1; k <= kSteps; ++k) next[k] = reach[k] = clear;
     // ChangeTo for every lane at once, without its branches: the step it lands on is at
     // least k + change, and the last row reads kSteps, so its result is the least of the three.
     const int half = change / 2;
@@ -147,6 +147,8 @@ struct Escape {
       live[l / kRowLanes][l % kRowLanes] = l < n ? -1 : 0;
     }
     for (int k = last; k >= 0; --k) {
+      // Step k reads only later steps: its empty columns are written with it.
+      next[k][0] = reach[k][0] = next[k][edge] = reach[k][edge] = 0;
       const int oldTo = k + half, newFrom = std::min(oldTo + 1, kSteps), landed = k + change;
       const int at = std::min(landed, kSteps);
       const Row kRow = Row{} + static_cast<int16_t>(k);
@@ -181,6 +183,37 @@ struct Escape {
   int Stay(int l) const { return next[0][l + 1] == 0 ? 0 : reach[1][l + 1]; }
 };
 
+// A car closing on a slower one ahead in its lane brakes to its speed: each counts as slow as
+// the slowest less than 60 m ahead of it. Taken in order of z, a car looks only that far.
+const std::vector<float>& SpeedsBehindTraffic(
+    const std::vector<EndlessAutopilot::Obstacle>& traffic) {
+  struct Key {
+    float z;
+    int index;
+  };
+  // Kept between plans: a plan makes no allocation once these have grown.
+  static thread_local std::vector<Key> byZ;
+  static thread_local std::vector<float> speeds;
+  byZ.clear();
+  for (size_t i = 0; i < traffic.size(); ++i)
+    byZ.push_back({traffic[i].position.z, static_cast<int>(i)});
+  std::sort(byZ.begin(), byZ.end(), [](const Key& a, const Key& b) { return a.z < b.z; });
+  speeds.resize(traffic.size());
+  for (size_t a = 0; a < byZ.size(); ++a) {
+    const EndlessAutopilot::Obstacle& o = traffic[byZ[a].index];
+    float speed = o.speedZ;
+    for (size_t b = a + 1; b < byZ.size(); ++b) {
+      const EndlessAutopilot::Obstacle& ahead = traffic[byZ[b].index];
+      float gap = ahead.position.z - o.position.z;
+      if (gap >= 60) break;
+      if (gap > 0 && std::fabs(ahead.position.x - o.position.x) < kLaneReach)
+        speed = std::min(speed, ahead.speedZ);
+    }
+    speeds[byZ[a].index] = speed;
+  }
+  return speeds;
+}
+
 }  // namespace
 
 int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLane, Vector3 car,
@@ -196,17 +229,12 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   // adds a margin growing with the closing speed; `beside` holds the cars keeping their lane.
   std::array<Steps, kMaxLanes> tight{}, safe{}, beside{};
   const int shielded = static_cast<int>((plan.boostSeconds - plan.boostMargin) / kStepSeconds);
-  for (const Obstacle& o : traffic) {
+  const std::vector<float>& speeds = SpeedsBehindTraffic(traffic);
+  for (size_t i = 0; i < traffic.size(); ++i) {
+    const Obstacle& o = traffic[i];
     float dz = o.position.z - car.z;
     if (dz > plan.lookAhead) continue;
-    // A car closing on a slower one ahead in its lane brakes to its speed: count it slow now.
-    float speed = o.speedZ;
-    for (const Obstacle& ahead : traffic) {
-      float gap = ahead.position.z - o.position.z;
-      if (gap > 0 && gap < 60 && std::fabs(ahead.position.x - o.position.x) < kLaneReach)
-        speed = std::min(speed, ahead.speedZ);
-    }
-    float closing = carSpeedZ - speed;
+    float closing = carSpeedZ - speeds[i];
     float reach = kCarHalf + o.halfLength + plan.sideClearance;
     Steps near = Alongside(dz, closing, reach);
     Steps wide = Alongside(dz, closing, reach + std::fabs(closing) * plan.closingMargin);
@@ -304,8 +332,10 @@ void EndlessAutopilot::RefreshPickups(double now) {
   pickupsReadAt_ = now;
   std::erase_if(pickups_, [](const Tracked& t) { return !t.pickup; });
   for (Tracked& t : pickups_) t.at = t.pickup->transform().position();
-  std::stable_sort(pickups_.begin(), pickups_.end(),
-                   [](const Tracked& a, const Tracked& b) { return a.at.z < b.at.z; });
+  // Most reads find the road as it lay: only a patch moved ahead breaks the order.
+  auto byZ = [](const Tracked& a, const Tracked& b) { return a.at.z < b.at.z; };
+  if (!std::is_sorted(pickups_.begin(), pickups_.end(), byZ))
+    std::stable_sort(pickups_.begin(), pickups_.end(), byZ);
 }
 
 void EndlessAutopilot::Update() {

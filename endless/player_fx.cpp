@@ -33,17 +33,17 @@ void PlayerFx::Update() {
     else if (!on && magnetActiveFx->isPlaying())
       PlayMagnetActiveEffect(false);
   }
-  AudioSource* boostAudio = boostActiveFx ? boostActiveFx->GetComponent<AudioSource>() : nullptr;
+  // Its sound is looked up only when the booster turns on or off, not every frame.
   if (controller->IsBoosterActive()) {
     if (boostActiveFx && !boostActiveFx->isPlaying()) {
       boostActiveFx->Play();
-      if (boostAudio) boostAudio->Play();
+      if (auto* boostAudio = boostActiveFx->GetComponent<AudioSource>()) boostAudio->Play();
     }
     if (playerCam) playerCam->StartCameraShakeSustained();
   } else {
     if (boostActiveFx && boostActiveFx->isPlaying()) {
       boostActiveFx->Stop();
-      if (boostAudio) boostAudio->Stop();
+      if (auto* boostAudio = boostActiveFx->GetComponent<AudioSource>()) boostAudio->Stop();
     }
     // Also fades out a one-time hit shake from the next frame on.
     if (playerCam) playerCam->StopCameraShake();

@@ -102,7 +102,9 @@ void Zt_TrafficCar::Start() {
 void Zt_TrafficCar::Update() {
   float dt = Time::deltaTime();
   spawnProtection += dt;
-  if (destroyed || !Engine::Current().drawing()) return;  // the rest is only seen
+  // Past its protection, what is left is only seen.
+  if (spawnProtection >= 0.5f) UpdateOnlyWhileDrawing();
+  if (destroyed || !Engine::Current().drawing()) return;
   UpdateLamps(dt);
   for (auto& wheel : wheelModels) {
     if (!wheel) continue;
@@ -294,6 +296,7 @@ void Zt_TrafficCar::ResetHit() {
 void Zt_TrafficCar::OnReAligned() {
   if (destroyed) return;
   spawnProtection = 0;
+  UpdateOnlyWhileDrawing(false);
   if (rigid) {
     rigid->constraints = kConstraints;
     rigid->SetVelocity(Vector3::zero());

@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/held_files.h"
 #include "platform/log.h"
@@ -65,7 +66,7 @@ Engine::~Engine() {
   lateUpdates_.Clear();
   fixedUpdates_.Clear();
   systems_.clear();
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
   current_ = nullptr;
 }
 
@@ -79,10 +80,18 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return current_ != nullptr; }
 
+size_t Engine::NewServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 template <class Call>
 void Engine::RunCallbacks(CallbackList& list, uint8_t callback, Call call) {
   list.Walk([&](Behaviour* b) {
-    if (!b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_) return true;
+    // A behaviour leaves the lists as it is disabled or its object turns off, so only Start
+    // is left to wait for; its owner is not read on the way.
+    assert(b->enabled_ && b->owner_->activeInHierarchy_);
+    if (!b->started_) return true;
     call(*b);
     // Read only while it is still on the list: a destroyed behaviour has left it.
     if (!(b->defaultCallbacks_ & callback)) return true;
@@ -290,7 +299,7 @@ size_t Engine::objectCount() const {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = c.behaviour_;
   if (!b) return;
   b->order_ = nextOrder_++;
   behaviours_.push_back(b);
@@ -332,11 +341,11 @@ void Engine::EndBuild() {
 
 void Engine::OnActivated(GameObject& go) {
   for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) RefreshCallbacks(*b);
+    if (auto* b = c->behaviour_) RefreshCallbacks(*b);
   if (buildDepth_ > 0) return;  // EndBuild wakes what the builder left active
   std::vector<Ref<Behaviour>> list;
   for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    if (auto* b = c->behaviour_) list.emplace_back(b);
   for (auto& r : list)
     if (Behaviour* b = r.get(); b && go.activeInHierarchy_) AwakeAndEnable(*b);
 }
@@ -344,7 +353,7 @@ void Engine::OnActivated(GameObject& go) {
 void Engine::OnDeactivated(GameObject& go) {
   std::vector<Ref<Behaviour>> list;
   for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = c->behaviour_) {
       RefreshCallbacks(*b);
       list.emplace_back(b);
     }
@@ -426,7 +435,7 @@ void Engine::DestroyNow(GameObject* root) {
   std::vector<Ref<Behaviour>> behaviours;
   for (GameObject* g : subtree)
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+      if (auto* b = c->behaviour_) behaviours.emplace_back(b);
   for (auto& r : behaviours)
     if (Behaviour* b = r.get(); b && b->onEnableCalled_) {
       b->onEnableCalled_ = false;
@@ -444,7 +453,7 @@ void Engine::DestroyNow(GameObject* root) {
     GameObject* g = *it;
     for (auto& c : g->components_) {
       c->life_->alive = false;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (auto* b = c->behaviour_) {
         DropCallbacks(*b);
         ForgetBehaviour(*b);
       }
@@ -460,7 +469,7 @@ void Engine::DestroyNow(GameObject* root) {
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* owner = c->owner_;
   c->destroyPending_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->behaviour_) {
     Ref<Behaviour> keep(b);
     if (b->onEnableCalled_) {
       b->onEnableCalled_ = false;

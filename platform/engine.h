@@ -124,21 +124,21 @@ class Engine {
 
   template <class T>
   T& GetService() {
-    auto key = std::type_index(typeid(T));
-    auto it = services_.find(key);
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (T* found = FindService<T>()) return *found;
     std::unique_ptr<T> made;
     if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_unique<T>(*this);
     else made = std::make_unique<T>();
     T& ref = *made;
-    services_.emplace(key, std::move(made));
-    serviceOrder_.push_back(key);
+    size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(made);
+    serviceOrder_.push_back(slot);
     return ref;
   }
   template <class T>
   T* FindService() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
   }
 
   // Objects.
@@ -217,6 +217,14 @@ class Engine {
   template <class Call>
   void RunCallbacks(CallbackList& list, uint8_t callback, Call call);
 
+  // Each service type's slot, the same in every engine, handed out on first use.
+  static size_t NewServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NewServiceSlot();
+    return slot;
+  }
+
   static Engine* current_;
   EngineOptions options_;
   TimeState time_;
@@ -249,8 +257,9 @@ class Engine {
   bool drawing_ = false;
   double fixedAccumulator_ = 0;
 
-  std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-  std::vector<std::type_index> serviceOrder_;
+  // Services by slot: asked for every frame, a lookup is an index rather than a hash.
+  std::vector<std::unique_ptr<Service>> services_;
+  std::vector<size_t> serviceOrder_;
 };
 
 template <class T>

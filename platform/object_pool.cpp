@@ -102,6 +102,7 @@ GameObject* PoolSettings::Spawn(const std::string& templateName, Vector3 positio
   GameObject& go = *item->object;
   item->spawned = true;
   item->despawnAt = slot->templ.despawnAfter > 0 ? Time::time() + slot->templ.despawnAfter : -1;
+  if (item->despawnAt >= 0) DueAt(item->despawnAt);
   go.transform().SetParent(parent ? parent : &transform(), false);
   go.transform().SetPositionAndRotation(position, rotation);
   Ref<GameObject> keep(&go);
@@ -125,6 +126,7 @@ bool PoolSettings::Despawn(GameObject& object, float delay) {
   }
   if (delay > 0) {
     item->despawnAt = Time::time() + delay;
+    DueAt(item->despawnAt);
     return true;
   }
   TakeBack(*item);
@@ -143,10 +145,17 @@ void PoolSettings::TakeBack(Item& item) {
 
 void PoolSettings::Update() {
   double now = Time::time();
+  if (now + 1e-6 < dueAt_) return;
+  // Taking one back may spawn another, which marks its own time.
+  dueAt_ = std::numeric_limits<double>::infinity();
   for (size_t s = 0; s < slots_.size(); ++s)
     for (size_t i = 0; i < slots_[s].items.size(); ++i) {
       Item& item = slots_[s].items[i];
-      if (item.spawned && item.despawnAt >= 0 && now + 1e-6 >= item.despawnAt) TakeBack(item);
+      if (!item.spawned || item.despawnAt < 0) continue;
+      if (now + 1e-6 >= item.despawnAt)
+        TakeBack(item);
+      else
+        DueAt(item.despawnAt);
     }
 }
 

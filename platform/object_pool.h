@@ -12,6 +12,8 @@
 // nothing.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,9 +76,13 @@ class PoolSettings : public Behaviour {
   void TakeBack(Item& item);
   void Prune();
 
+  // Marks a pending despawn: no item is due before dueAt_, so frames before it skip the items.
+  void DueAt(double at) { dueAt_ = std::min(dueAt_, at); }
+
   std::vector<Slot> slots_;
   std::string registeredName_;
   bool registered_ = false;
+  double dueAt_ = std::numeric_limits<double>::infinity();
 };
 
 // The running engine's registry of pools by name.

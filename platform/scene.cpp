@@ -35,8 +35,8 @@ void Behaviour::RestUpdate(bool resting) {
   SetUpdateRest(resting ? updateRest_ | kRestIdle : updateRest_ & ~kRestIdle);
 }
 
-void Behaviour::UpdateOnlyWhileDrawing() {
-  SetUpdateRest(updateRest_ | kRestUndrawn);
+void Behaviour::UpdateOnlyWhileDrawing(bool only) {
+  SetUpdateRest(only ? updateRest_ | kRestUndrawn : updateRest_ & ~kRestUndrawn);
 }
 
 void Behaviour::SetUpdateRest(uint8_t bits) {
@@ -104,16 +104,14 @@ void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAll(this)
 
 // ---- Transform ----
 
-Vector3 Transform::position() const {
-  if (!positionKnown_) {
-    if (parent_) {
-      parent_->position();  // kept above first, so a move up there reaches this one
-      position_ = parent_->TransformPoint(localPosition_);
-    } else {
-      position_ = localPosition_;
-    }
-    positionKnown_ = true;
+Vector3 Transform::WorkOutPosition() const {
+  if (parent_) {
+    parent_->position();  // kept above first, so a move up there reaches this one
+    position_ = parent_->TransformPoint(localPosition_);
+  } else {
+    position_ = localPosition_;
   }
+  positionKnown_ = true;
   return position_;
 }
 
@@ -338,7 +336,7 @@ int GameObject::DeliverMessage(const std::string& name, const std::any& arg) {
   size_t n = components_.size();
   std::vector<Ref<Behaviour>> targets;
   for (size_t i = 0; i < n; ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) targets.emplace_back(b);
+    if (auto* b = components_[i]->behaviour_) targets.emplace_back(b);
   for (auto& t : targets)
     if (Behaviour* b = t.get()) received += b->ReceiveMessage(name, arg);
   return received;

@@ -131,7 +131,11 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Behaviour;
   bool destroyPending_ = false;
+  // Itself when it is a behaviour: asked of every component each time an object turns on or
+  // off, which a cast would answer slowly.
+  Behaviour* behaviour_ = nullptr;
 };
 
 using MessageHandler = std::function<void(const std::any&)>;
@@ -139,6 +143,7 @@ using MessageHandler = std::function<void(const std::any&)>;
 // A component with the lifecycle callbacks.
 class Behaviour : public Component {
  public:
+  Behaviour() { behaviour_ = this; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
@@ -192,8 +197,9 @@ class Behaviour : public Component {
   // frame's walk; woken, it rejoins at its place in the order. It must rest only while its
   // Update would change nothing.
   void RestUpdate(bool resting);
-  // Its Update only changes what is seen: it is left out while nothing draws.
-  void UpdateOnlyWhileDrawing();
+  // Its Update only changes what is seen: it is left out while nothing draws (until it is
+  // asked back with false).
+  void UpdateOnlyWhileDrawing(bool only = true);
 
  private:
   friend class Engine;
@@ -227,7 +233,8 @@ class Transform : public Component {
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  // Read far more often than moved: the kept answer is returned without a call.
+  Vector3 position() const { return positionKnown_ ? position_ : WorkOutPosition(); }
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
   void SetRotation(Quaternion q);
@@ -288,6 +295,7 @@ class Transform : public Component {
     if (collidersBelow_ > 0) StampBelow(++poseEpoch_);
   }
   void StampBelow(uint64_t stamp);
+  Vector3 WorkOutPosition() const;
   // Drops the kept world position here and below. A transform keeps one only while its parent
   // keeps one too, so a transform that has none has none below it either.
   void ForgetPositions();

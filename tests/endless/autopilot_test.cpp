@@ -72,6 +72,26 @@ TEST(EndlessAutopilotTest, ChoosesTheLaneAPlayerWould) {
   }
 }
 
+// A fast car catching up a slow one in its lane brakes, even when the slow one lies past the
+// horizon the plan reads: the lane that looks clear is taken soon. Lanes 0 and 4 hold cars
+// keeping pace alongside, so the car's way out is lane 1 or lane 3; its own is blocked ahead.
+TEST(EndlessAutopilotTest, ACarHeldUpAheadCountsAsSlow) {
+  struct Case {
+    float slowGap;  // how far the slow car is ahead of the fast one in lane 1
+    int lane;
+  };
+  for (Case c : {Case{50, 3}, Case{70, 1}}) {
+    // Listed out of road order, the slow car first.
+    std::vector<Obstacle> traffic{
+        Traffic(1, 40 + c.slowGap, 5), Traffic(2, 20),          Traffic(3, 55), Traffic(1, 40, 56),
+        Traffic(0, 0, kCarSpeed),      Traffic(4, 0, kCarSpeed)};
+    EndlessAutopilot::Plan plan;
+    plan.lookAhead = 60;
+    int lane = EndlessAutopilot::ChooseLane(kLanes, 2, {0, 0, 0}, kCarSpeed, traffic, {}, plan);
+    EXPECT_EQ(lane, c.lane) << "slow car " << c.slowGap << " m ahead of the fast one";
+  }
+}
+
 // On a road wider than the planner works on at once, a way out through a lane on the far
 // side of that split counts as much as any other: staying, it can still leave its lane for
 // the clear one beside it before the slow car ahead.

@@ -162,18 +162,24 @@ TEST_F(TrafficTest, GapSetsDesiredSpeedAndBrakeLamps) {
 }
 
 TEST_F(TrafficTest, FreshlyPlacedCarIgnoresContactsForHalfASecond) {
-  Zt_TrafficCar& car = Place(0, 1, 50);
-  Zt_TrafficCar& other = Place(1, 2, 50);
-  Seconds(0.3);
-  // The other car, on the right, pushes towards -x: it is told LEFT and moves away to the right.
-  car.OnCollisionEnter(Contact(other, {-1, 0, 0}));
-  EXPECT_EQ(car.signalsOn, Zt_TrafficCar::SignalsOn::Off);
-  EXPECT_EQ(other.currentLine, 2);
-  Seconds(0.3);
-  car.OnCollisionEnter(Contact(other, {-1, 0, 0}));
-  EXPECT_EQ(car.signalsOn, Zt_TrafficCar::SignalsOn::All);
-  EXPECT_EQ(other.currentLine, 3);
-  EXPECT_EQ(other.changingLines, Zt_TrafficCar::ChangingLines::Right);
+  // The second time round the car has long been settled: placed again, it is protected again.
+  for (int placement = 0; placement < 2; ++placement) {
+    SCOPED_TRACE(placement);
+    Zt_TrafficCar& car = Place(0, 1, 50);
+    Zt_TrafficCar& other = Place(1, 2, 50);
+    Seconds(0.3);
+    // The other car, on the right, pushes towards -x: it is told LEFT and moves away to the
+    // right.
+    car.OnCollisionEnter(Contact(other, {-1, 0, 0}));
+    EXPECT_EQ(car.signalsOn, Zt_TrafficCar::SignalsOn::Off);
+    EXPECT_EQ(other.currentLine, 2);
+    Seconds(0.3);
+    car.OnCollisionEnter(Contact(other, {-1, 0, 0}));
+    EXPECT_EQ(car.signalsOn, Zt_TrafficCar::SignalsOn::All);
+    EXPECT_EQ(other.currentLine, 3);
+    EXPECT_EQ(other.changingLines, Zt_TrafficCar::ChangingLines::Right);
+    Seconds(1);
+  }
 }
 
 TEST_F(TrafficTest, SideKnocksMoveALaneOrSmashAtTheEdge) {
