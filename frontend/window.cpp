@@ -172,6 +172,8 @@ void GameWindow::ShowDrawn() {
 }
 
 void GameWindow::EndFrame() {
+  // Its time holds the swap of the frame before, which ShowDrawn counts on its own.
+  const double before = stats_.drawSeconds;
   auto start = Clock::now();
   if (shakeLeft_ > 0) shakeLeft_ -= engine_.time().unscaledDeltaTime;
   Draw();
@@ -180,7 +182,7 @@ void GameWindow::EndFrame() {
   fonts_->EndFrame();
   drawn_ = true;
   firstFrame_ = false;
-  stats_.drawSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  stats_.drawSeconds = before + std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 Picture GameWindow::Capture() {
