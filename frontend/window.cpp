@@ -182,6 +182,8 @@ void GameWindow::EndFrame() {
   fonts_->EndFrame();
   drawn_ = true;
   firstFrame_ = false;
+  // The first frame has no update before it to overlap: held back, it would only show later.
+  if (stats_.framesDrawn == 0) ShowDrawn();
   stats_.drawSeconds = before + std::chrono::duration<double>(Clock::now() - start).count();
 }
 

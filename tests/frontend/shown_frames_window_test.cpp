@@ -41,18 +41,20 @@ Pixel Shown(SDL_Window* window, int x, int y) {
 
 using ShownFramesTest = WindowTest;
 
-TEST_F(ShownFramesTest, EachFrameIsShownOnceTheNextStepStartsDrawing) {
+TEST_F(ShownFramesTest, AFrameIsShownOnceTheNextStepStartsDrawing) {
   Open([] { BuildRoadScene({}); });
   const Color red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.2f, 0.9f, 1};
   Box sky = WindowBox({700, 600, 200, 80}, width(), height());  // clear of the HUD and road
   const int x = (sky.x0 + sky.x1) / 2, y = (sky.y0 + sky.y1) / 2;
   auto shown = [&] { return Shown(window_->display().window(), x, y); };
+  // The first frame is shown at once: nothing would run beside its swap.
   Camera::main()->backgroundColor = red;
   Step(1);
-  EXPECT_EQ(window_->stats().framesDrawn, 0) << "shown before the next step drew";
+  EXPECT_TRUE(Near(shown(), red, 4));
+  EXPECT_EQ(window_->stats().framesDrawn, 1);
   Camera::main()->backgroundColor = blue;
   Step(1);
-  EXPECT_TRUE(Near(shown(), red, 4)) << "the next step shows the frame before it";
+  EXPECT_TRUE(Near(shown(), red, 4)) << "shown before the next step drew";
   EXPECT_EQ(window_->stats().framesDrawn, 1);
 
   // A picture read back shows the waiting frame first, and is itself never shown.
