@@ -1,5 +1,6 @@
 #include "frontend/fonts.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -69,6 +70,11 @@ const Texture& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
                 static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                 rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
           e.texture = UploadRgba(px.data(), rgba->w, rgba->h, false);
+          // A line is laid on pixel for pixel, at whole pixels: the nearest texel is what
+          // linear filtering would blend to, at a quarter of the reads.
+          glBindTexture(GL_TEXTURE_2D, e.texture.id);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
           SDL_FreeSurface(rgba);
         }
       }

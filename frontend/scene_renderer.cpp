@@ -43,6 +43,9 @@ constexpr float kSecondViewSmallestPixels = 6;
 // its threads fill pixels while the next batch is still being transformed. An Endless view holds
 // some 240 meshes: two or three flushes keep the threads busy, more cost more than they gain.
 constexpr size_t kMeshesPerFlush = 100;
+// The nearest meshes come first and fill the most pixels: handed over early, they keep the
+// threads busy from the start of the frame instead of from its hundredth mesh.
+constexpr size_t kMeshesInFirstFlush = 20;
 
 void Color4(Color c, float alpha) {
   glColor4f(c.r, c.g, c.b, c.a * alpha);
@@ -515,7 +518,7 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
       culling = false;
     }
     DrawMesh(*opaque[i].mesh, opaque[i].modelView, opaque[i].list, state);
-    if ((i + 1) % kMeshesPerFlush == 0) glFlush();
+    if (i + 1 == kMeshesInFirstFlush || (i + 1) % kMeshesPerFlush == 0) glFlush();
   }
   if (culling) {
     glDisable(GL_CULL_FACE);

@@ -89,6 +89,8 @@ void GameWindow::PumpEvents() {
 }
 
 bool GameWindow::BeginFrame(double& dt) {
+  // A paced frame is shown before the wait for the next one, so waiting adds no delay to it.
+  if (options_.paceFrames) ShowDrawn();
   if (options_.paceFrames && !firstFrame_) {
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
     auto period =
@@ -132,6 +134,9 @@ void GameWindow::Draw() {
   // Hover is only drawn, so it is found here, from the graphics the draw walks anyway.
   std::vector<Graphic*> order = UI::DrawOrder(scene_->canvases());
   input_.UpdatePointer(engine_, order);
+  // The last frame is shown only now: the game's update since ran while software GL was
+  // still filling its pixels, instead of after the swap waited for them.
+  ShowDrawn();
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
   // Software GL draws nothing until it is flushed: this starts the 3-D picture on its
@@ -147,24 +152,39 @@ void GameWindow::Draw() {
   DrawAds(engine_, *ui_);
   DrawHeldFilesNotice(engine_, *ui_);
   ui_->Flush();
+  glFlush();
+}
+
+void GameWindow::ShowDrawn() {
+  if (!drawn_) return;
+  drawn_ = false;
+  auto start = Clock::now();
+  display_.Swap();
+  auto end = Clock::now();
+  // The figures count frames as they are shown, not as they are drawn.
+  stats_.drawSeconds += std::chrono::duration<double>(end - start).count();
+  if (stats_.framesDrawn == 0)
+    stats_.firstFrameSeconds = std::chrono::duration<double>(end - opened_).count();
+  ++stats_.framesDrawn;
+  stats_.width = display_.width();
+  stats_.height = display_.height();
+  stats_.wallSeconds = std::chrono::duration<double>(end - opened_).count();
 }
 
 void GameWindow::EndFrame() {
+  // Its time holds the swap of the frame before, which ShowDrawn counts on its own.
+  const double before = stats_.drawSeconds;
   auto start = Clock::now();
   if (shakeLeft_ > 0) shakeLeft_ -= engine_.time().unscaledDeltaTime;
   Draw();
   // After the draw: it has found the scene's sources already.
   mixer_.Sync(scene_->audioSources());
-  display_.Swap();
   fonts_->EndFrame();
-  auto end = Clock::now();
-  stats_.drawSeconds += std::chrono::duration<double>(end - start).count();
-  if (firstFrame_) stats_.firstFrameSeconds = std::chrono::duration<double>(end - opened_).count();
+  drawn_ = true;
   firstFrame_ = false;
-  ++stats_.framesDrawn;
-  stats_.width = display_.width();
-  stats_.height = display_.height();
-  stats_.wallSeconds = std::chrono::duration<double>(end - opened_).count();
+  // The first frame has no update before it to overlap: held back, it would only show later.
+  if (stats_.framesDrawn == 0) ShowDrawn();
+  stats_.drawSeconds = before + std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 Picture GameWindow::Capture() {
@@ -185,6 +205,7 @@ RunOutcome RunWindow(Engine& engine, const RunOptions& options, const std::strin
   }
   engine.StartScene(scene);
   RunOutcome out = RunFrames(engine, options, window, script);
+  window.ShowDrawn();
 
   WindowStats stats = window.stats();
   bool paced = wo.paceFrames;

@@ -52,7 +52,10 @@ class GameWindow : public engine::FrameDriver {
   bool BeginFrame(double& unscaledDelta) override;
   void EndFrame() override;
 
-  // Draws the current state again and reads it back, without showing it.
+  // A frame is drawn at the end of one step and shown early in the next, or here.
+  void ShowDrawn();
+  // Shows the frame drawn last, draws the current state again and reads it back, without
+  // showing it.
   Picture Capture();
   const WindowStats& stats() const { return stats_; }
   Display& display() { return display_; }
@@ -76,6 +79,7 @@ class GameWindow : public engine::FrameDriver {
   bool closed_ = false;
   Clock::time_point opened_, lastFrame_, nextDue_;
   bool firstFrame_ = true;
+  bool drawn_ = false;  // a frame is drawn and waits to be shown
   double shakeLeft_ = 0;
   SceneFade fade_;
   engine::EventHandle sceneLoaded_{};
