@@ -341,8 +341,9 @@ void SceneRenderer::Collect() {
     if (!go.activeInHierarchy()) return;
     const size_t firstMesh = meshes_.size();
     Light* own = nullptr;
-    for (Behaviour* b : go.GetComponents<Behaviour>()) {
-      if (!b->enabled()) continue;
+    go.ForEachBehaviour([&](Behaviour& behaviour) {
+      Behaviour* b = &behaviour;
+      if (!b->enabled()) return;
       switch (KindOf(*b)) {
         case Kind::Mesh:
           meshes_.push_back(static_cast<MeshRenderer*>(b));
@@ -371,7 +372,7 @@ void SceneRenderer::Collect() {
         case Kind::Other:
           break;
       }
-    }
+    });
     // A lamp's lens is drawn on its light's own object and glows as the light is turned up.
     if (own)
       for (size_t i = firstMesh; i < meshes_.size(); ++i) glows_[meshes_[i]] = own;

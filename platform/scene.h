@@ -361,6 +361,13 @@ class GameObject : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Every live behaviour in order, with no list made and no cast: the window walks them all
+  // each frame.
+  template <class F>
+  void ForEachBehaviour(F&& visit) const {
+    for (auto& c : components_)
+      if (!c->destroyPending_ && c->behaviour_) visit(*c->behaviour_);
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
