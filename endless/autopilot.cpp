@@ -185,20 +185,17 @@ struct Escape {
 
 // A car closing on a slower one ahead in its lane brakes to its speed: each counts as slow as
 // the slowest less than 60 m ahead of it. Taken in order of z, a car looks only that far.
-const std::vector<float>& SpeedsBehindTraffic(
-    const std::vector<EndlessAutopilot::Obstacle>& traffic) {
+std::vector<float> SpeedsBehindTraffic(const std::vector<EndlessAutopilot::Obstacle>& traffic) {
   struct Key {
     float z;
     int index;
   };
-  // Kept between plans: a plan makes no allocation once these have grown.
-  static thread_local std::vector<Key> byZ;
-  static thread_local std::vector<float> speeds;
-  byZ.clear();
+  std::vector<Key> byZ;
+  byZ.reserve(traffic.size());
   for (size_t i = 0; i < traffic.size(); ++i)
     byZ.push_back({traffic[i].position.z, static_cast<int>(i)});
   std::sort(byZ.begin(), byZ.end(), [](const Key& a, const Key& b) { return a.z < b.z; });
-  speeds.resize(traffic.size());
+  std::vector<float> speeds(traffic.size());
   for (size_t a = 0; a < byZ.size(); ++a) {
     const EndlessAutopilot::Obstacle& o = traffic[byZ[a].index];
     float speed = o.speedZ;
@@ -229,7 +226,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
   // adds a margin growing with the closing speed; `beside` holds the cars keeping their lane.
   std::array<Steps, kMaxLanes> tight{}, safe{}, beside{};
   const int shielded = static_cast<int>((plan.boostSeconds - plan.boostMargin) / kStepSeconds);
-  const std::vector<float>& speeds = SpeedsBehindTraffic(traffic);
+  const std::vector<float> speeds = SpeedsBehindTraffic(traffic);
   for (size_t i = 0; i < traffic.size(); ++i) {
     const Obstacle& o = traffic[i];
     float dz = o.position.z - car.z;
