@@ -57,6 +57,26 @@ struct ColliderRecord {
   uint64_t receiversKey[3] = {~0ull, 0, 0};
 };
 
+// What a step compares for a collider while nothing has moved: where its own fields live and
+// the values the world last built from them. One array in joining order, one line each, so
+// the walk goes straight through it and can ask for the next colliders' memory ahead of use.
+struct FieldWatch {
+  const Collider* collider = nullptr;
+  const BoxCollider* box = nullptr;  // the same, when it is a box
+  const GameObject* gameObject = nullptr;
+  ColliderRecord* record = nullptr;
+  Vector3 center, size;
+  int layer = 0;
+  bool trigger = false;
+
+  void Take(const ColliderRecord& c) {
+    center = c.center;
+    size = c.size;
+    layer = c.layer;
+    trigger = c.trigger;
+  }
+};
+
 struct BodyRecord {
   Rigidbody* rb = nullptr;
   uint64_t serial = 0;

@@ -170,6 +170,7 @@ PhysicsWorld::~PhysicsWorld() {
   }
   pairs_.clear();
   bodies_.clear();
+  watch_.clear();
   colliders_.clear();
   world_.reset();
   if (gStepping == &settings_) gStepping = nullptr;
@@ -227,6 +228,12 @@ void PhysicsWorld::Register(Collider& c) {
   rec->trigger = c.isTrigger;
   rec->layer = c.gameObject().layer;
   c.record_ = rec.get();
+  FieldWatch& watch = watch_.emplace_back();
+  watch.collider = &c;
+  watch.box = rec->boxCollider;
+  watch.gameObject = rec->gameObject;
+  watch.record = rec.get();
+  watch.Take(*rec);
   colliders_.push_back(std::move(rec));
   ++pendingResolve_;
   looseDirty_ = true;
@@ -253,6 +260,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   auto it = std::find_if(colliders_.begin(), colliders_.end(),
                          [r](const std::unique_ptr<ColliderRecord>& p) { return p.get() == r; });
   if (it == colliders_.end()) return;
+  watch_.erase(watch_.begin() + (it - colliders_.begin()));
   if (dispatching_) retired_.push_back(std::move(*it));
   colliders_.erase(it);
 }
@@ -284,21 +292,28 @@ void PhysicsWorld::Sync() {
   syncedEpoch_ = Transform::poseEpoch();
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
   pendingResolve_ = 0;
-  for (auto& c : colliders_) {
-    if (c->needsResolve) Resolve(*c);
-    uint64_t stamp = c->transform->poseStamp();
-    if (all || stamp != c->stamp || FieldsChanged(*c)) {
-      c->stamp = stamp;
-      RefreshCollider(*c);
+  refreshed_ = false;
+  if (moved) {
+    for (auto& c : colliders_) {
+      if (c->needsResolve) Resolve(*c);
+      uint64_t stamp = c->transform->poseStamp();
+      if (all || stamp != c->stamp || FieldsChanged(*c)) {
+        c->stamp = stamp;
+        RefreshCollider(*c);
+      }
     }
+  } else {
+    SyncFields();
   }
   for (auto& b : bodies_) {
-    Transform& t = b->rb->transform();
-    uint64_t stamp = t.poseStamp();
-    if (moved && (all || stamp != b->stamp) && !b->shapeDirty &&
-        ChainSignature(&t, nullptr) != b->chain && !Same(t.lossyScale(), b->scale))
-      b->shapeDirty = true;
-    b->stamp = stamp;
+    if (moved) {
+      Transform& t = b->rb->transform();
+      uint64_t stamp = t.poseStamp();
+      if ((all || stamp != b->stamp) && !b->shapeDirty && ChainSignature(&t, nullptr) != b->chain &&
+          !Same(t.lossyScale(), b->scale))
+        b->shapeDirty = true;
+      b->stamp = stamp;
+    }
     if (b->shapeDirty) {
       // Scale or parts changed: every solid part's pose relative to the body is read again.
       std::vector<ColliderRecord*> members = b->members;
@@ -310,6 +325,8 @@ void PhysicsWorld::Sync() {
   // A part that moved to another body above leaves that one to rebuild too.
   for (auto& b : bodies_)
     if (b->shapeDirty) RebuildBody(*b);
+  if (refreshed_)
+    for (size_t i = 0; i < colliders_.size(); ++i) watch_[i].Take(*colliders_[i]);
   // Boxes added one by one make a lopsided tree, and every ray cast pays for it: once many
   // have joined (a track being built), the tree is built again from the top. Bullet later
   // moves resting boxes one by one into its tree of fixed things: that one is rebuilt too
@@ -324,6 +341,32 @@ void PhysicsWorld::Sync() {
     fixedLeaves_ = dbvt.m_sets[1].m_leaves;
   } else if (dbvt.m_sets[1].m_leaves < fixedLeaves_) {
     fixedLeaves_ = dbvt.m_sets[1].m_leaves;
+  }
+}
+
+void PhysicsWorld::SyncFields() {
+  // Nothing has moved since the last sync, so no collider's chain of parents has changed: only
+  // fields game code writes directly can differ from what the world built. Every transform that
+  // carries a collider raises the pose epoch when it moves, and the last sync left each
+  // collider's stamp equal to its transform's, so no stamp needs reading either.
+  constexpr size_t kAhead = 8;
+  const size_t n = watch_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const FieldWatch& next = watch_[i + kAhead];
+      __builtin_prefetch(&next.collider->isTrigger);
+      if (next.box) __builtin_prefetch(&next.box->size);
+      __builtin_prefetch(&next.gameObject->layer);
+    }
+    const FieldWatch& w = watch_[i];
+    bool changed = w.collider->isTrigger != w.trigger || w.gameObject->layer != w.layer;
+    if (!changed && w.box) {
+      changed = !Same(w.box->center, w.center) || !Same(w.box->size, w.size);
+    } else if (!changed) {
+      changed =
+          !Same(w.collider->shapeCenter(), w.center) || !Same(w.collider->shapeSize(), w.size);
+    }
+    if (changed) RefreshCollider(*w.record);
   }
 }
 
@@ -379,6 +422,7 @@ void PhysicsWorld::WarnSize(ColliderRecord& c) {
 }
 
 void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
+  refreshed_ = true;
   Collider& col = *c.collider;
   Transform& t = col.transform();
   int layer = col.gameObject().layer;

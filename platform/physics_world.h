@@ -25,6 +25,8 @@ namespace engine {
 
 namespace physics_detail {
 
+struct FieldWatch;
+
 // One contact point between two colliders; the normal points from b towards a.
 struct ContactRec {
   uint64_t a = 0, b = 0;  // collider serials, a < b
@@ -109,6 +111,7 @@ class PhysicsWorld : public Service {
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
   bool FieldsChanged(const physics_detail::ColliderRecord& c) const;
+  void SyncFields();
   void BuildStatic(physics_detail::ColliderRecord& c);
   void DropStatic(physics_detail::ColliderRecord& c);
   void RebuildBody(physics_detail::BodyRecord& b);
@@ -146,8 +149,10 @@ class PhysicsWorld : public Service {
   std::unique_ptr<Filter> filter_;
 
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders_;  // by serial
-  std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;         // by serial
-  std::vector<physics_detail::PairRec> pairs_;             // touching last step, sorted
+  std::vector<physics_detail::FieldWatch> watch_;  // colliders_'s fields, in the same order
+  bool refreshed_ = false;                         // a collider was refreshed during this sync
+  std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;  // by serial
+  std::vector<physics_detail::PairRec> pairs_;                       // touching last step, sorted
   std::vector<physics_detail::PairRec> currentPairs_;      // this step's, gathered before dispatch
   std::vector<physics_detail::ContactRec> contacts_;       // this step's points
   std::vector<physics_detail::ContactRec> foundContacts_;  // Bullet's points, before pairing
