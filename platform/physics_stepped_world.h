@@ -69,21 +69,35 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   }
 
   // After a step without rows, a body whose velocities kept every bit lands exactly on the
-  // pose predicted from them before collision detection.
+  // pose predicted from them before collision detection. One whose angular velocity and basis
+  // kept theirs (forces changed only its speed) turns as predicted and moves by its new
+  // velocity.
   void integrateTransforms(btScalar timeStep) override {
-    if (!withoutRows_ || m_applySpeculativeContactRestitution) {
+    if (m_applySpeculativeContactRestitution) {
       btDiscreteDynamicsWorld::integrateTransforms(timeStep);
       return;
     }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (!sameVelocity_[static_cast<size_t>(i)] || body->getCcdSquareMotionThreshold() != 0) {
-        integrateTransformsInternal(&body, 1, timeStep);
+      bool plain = body->getCcdSquareMotionThreshold() == 0 && body->isActive() &&
+                   !body->isStaticOrKinematicObject();
+      if (plain && withoutRows_ && sameVelocity_[static_cast<size_t>(i)]) {
+        body->setHitFraction(1);
+        btTransform pose = body->getInterpolationWorldTransform();
+        body->proceedToTransform(pose);
         continue;
       }
-      body->setHitFraction(1);
-      btTransform pose = body->getInterpolationWorldTransform();
-      body->proceedToTransform(pose);
+      const Turn& turn = turns_[static_cast<size_t>(i)];
+      const btTransform& now = body->getWorldTransform();
+      if (plain && turn.known && turn.step == timeStep &&
+          SameBits(body->getAngularVelocity(), turn.angular) &&
+          std::memcmp(&now.getBasis(), &turn.from, sizeof turn.from) == 0) {
+        body->setHitFraction(1);
+        btTransform pose(turn.to, now.getOrigin() + body->getLinearVelocity() * timeStep);
+        body->proceedToTransform(pose);
+        continue;
+      }
+      integrateTransformsInternal(&body, 1, timeStep);
     }
   }
 
