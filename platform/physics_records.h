@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -68,12 +69,22 @@ struct FieldWatch {
   Vector3 center, size;
   int layer = 0;
   bool trigger = false;
+  // A box whose kept centre and size are finite: the same bits mean the same values, so
+  // most steps settle it with a compare of bits. (A value of -0 for 0 is left to the slow
+  // compare, which finds it the same.)
+  bool byBits = false;
 
   void Take(const ColliderRecord& c) {
     center = c.center;
     size = c.size;
     layer = c.layer;
     trigger = c.trigger;
+    byBits = box && center.isFinite() && size.isFinite();
+  }
+  bool SameBits() const {
+    return byBits && collider->isTrigger == trigger && gameObject->layer == layer &&
+           std::memcmp(&box->center, &center, sizeof center) == 0 &&
+           std::memcmp(&box->size, &size, sizeof size) == 0;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -349,7 +350,7 @@ void PhysicsWorld::SyncFields() {
   // fields game code writes directly can differ from what the world built. Every transform that
   // carries a collider raises the pose epoch when it moves, and the last sync left each
   // collider's stamp equal to its transform's, so no stamp needs reading either.
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   const size_t n = watch_.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) {
@@ -359,6 +360,7 @@ void PhysicsWorld::SyncFields() {
       __builtin_prefetch(&next.gameObject->layer);
     }
     const FieldWatch& w = watch_[i];
+    if (w.SameBits()) continue;
     bool changed = w.collider->isTrigger != w.trigger || w.gameObject->layer != w.layer;
     if (!changed && w.box) {
       changed = !Same(w.box->center, w.center) || !Same(w.box->size, w.size);
@@ -763,7 +765,7 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
     b.objectPosition = t.position();
     b.objectRotation = t.rotation();
     b.chain = ChainSignature(&t, nullptr);
-    MarkPartsSeen(b);
+    MarkPartsSeen(b, b.kinematicMove);
     return;
   }
   const btTransform& pose = body.getWorldTransform();
@@ -807,13 +809,18 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
   b.objectRotation = rot;
   t.SetPositionAndRotation(b.objectPosition, rot);
   b.chain = ChainSignature(&t, nullptr);
-  MarkPartsSeen(b);
+  MarkPartsSeen(b, true);
 }
 
-void PhysicsWorld::MarkPartsSeen(BodyRecord& b) {
+void PhysicsWorld::MarkPartsSeen(BodyRecord& b, bool justMoved) {
   // The step moved the body and its parts with it: their poses relative to it are unchanged.
+  // Moving the body's transform gave each transform below it that carries a collider the
+  // body's new stamp, so the parts' own transforms need no reading then.
   b.stamp = b.rb->transform().poseStamp();
-  for (ColliderRecord* m : b.members) m->stamp = m->transform->poseStamp();
+  for (ColliderRecord* m : b.members) {
+    assert(!justMoved || m->transform->poseStamp() == b.stamp);
+    m->stamp = justMoved ? b.stamp : m->transform->poseStamp();
+  }
 }
 
 void PhysicsWorld::Step(float dt) {

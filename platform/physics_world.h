@@ -64,7 +64,7 @@ class PhysicsWorld : public Service {
   void Step(float dt);
   // Brings the Bullet side up to date with the scene (done before each step).
   void Sync();
-  void MarkPartsSeen(physics_detail::BodyRecord& b);
+  void MarkPartsSeen(physics_detail::BodyRecord& b, bool justMoved);
   // Builds the body now when its mass properties are asked for before the first step.
   void EnsureBuilt(physics_detail::BodyRecord& b);
 
