@@ -90,6 +90,7 @@ struct FieldWatch {
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // the body's object's
   uint64_t serial = 0;
   std::vector<ColliderRecord*> members;  // by serial
   std::vector<ColliderRecord*> solids;   // by child index

@@ -14,13 +14,24 @@ class ZOrder {
   void Clear() {
     items_.clear();
     long_.clear();
+    gathered_ = true;
   }
-  void Add(ColliderRecord* c) { items_.push_back({Start(c), c}); }
+  void Add(ColliderRecord* c) {
+    items_.push_back({Start(c), c});
+    gathered_ = true;
+  }
 
   // Puts the order right after boxes moved; between steps only a few pass each other, so
-  // insertion does it in about one pass. Each entry keeps its start beside it, so the sort
-  // and the searches read one array instead of every record.
+  // insertion does it in about one pass. A list just gathered comes in the order colliders
+  // joined, far from sorted: that one is sorted outright, keeping that order among equal
+  // starts as insertion would. Each entry keeps its start beside it, so the sort and the
+  // searches read one array instead of every record.
   void Sort() {
+    if (gathered_) {
+      gathered_ = false;
+      SortGathered();
+      return;
+    }
     for (size_t i = 0; i < long_.size();) {
       if (IsLong(long_[i])) {
         ++i;
@@ -77,6 +88,22 @@ class ZOrder {
   bool empty() const { return items_.empty() && long_.empty(); }
 
  private:
+  void SortGathered() {
+    reach_ = 0;
+    size_t kept = 0;
+    for (const Entry& e : items_) {
+      if (IsLong(e.c)) {
+        long_.push_back(e.c);
+        continue;
+      }
+      reach_ = std::max(reach_, 2 * e.c->aabb.extents.z);
+      items_[kept++] = {Start(e.c), e.c};
+    }
+    items_.resize(kept);
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Entry& x, const Entry& y) { return x.start < y.start; });
+  }
+
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
   static constexpr float kLong = 40.0f;
   static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
@@ -90,7 +117,8 @@ class ZOrder {
   };
   std::vector<Entry> items_;
   std::vector<ColliderRecord*> long_;
-  float reach_ = 0;  // metres: the longest box in items_, along z
+  float reach_ = 0;        // metres: the longest box in items_, along z
+  bool gathered_ = false;  // gathered again since the last sort
 };
 
 }  // namespace engine::physics_detail
