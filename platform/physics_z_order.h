@@ -17,14 +17,14 @@ class ZOrder {
     gathered_ = true;
   }
   void Add(ColliderRecord* c) {
-    items_.push_back({Start(c), c});
+    items_.push_back(EntryOf(c));
     gathered_ = true;
   }
 
   // Puts the order right after boxes moved; between steps only a few pass each other, so
   // insertion does it in about one pass. A list just gathered comes in the order colliders
   // joined, far from sorted: that one is sorted outright, keeping that order among equal
-  // starts as insertion would. Each entry keeps its start beside it, so the sort and the
+  // starts as insertion would. Each entry keeps its box beside it, so the sort and the
   // searches read one array instead of every record.
   void Sort() {
     if (gathered_) {
@@ -37,7 +37,7 @@ class ZOrder {
         ++i;
         continue;
       }
-      items_.push_back({0, long_[i]});
+      items_.push_back({{}, {}, long_[i]});
       long_[i] = long_.back();
       long_.pop_back();
     }
@@ -50,10 +50,10 @@ class ZOrder {
         continue;
       }
       reach_ = std::max(reach_, 2 * item->aabb.extents.z);
-      float z = Start(item);
+      Entry entry = EntryOf(item);
       size_t j = kept++;
-      for (; j > 0 && z < items_[j - 1].start; --j) items_[j] = items_[j - 1];
-      items_[j] = {z, item};
+      for (; j > 0 && entry.lo.z < items_[j - 1].lo.z; --j) items_[j] = items_[j - 1];
+      items_[j] = entry;
     }
     items_.resize(kept);
   }
@@ -63,22 +63,22 @@ class ZOrder {
   template <class F>
   void ForEachNear(float start, float end, F&& fn) const {
     auto from = std::lower_bound(items_.begin(), items_.end(), start - reach_ - 1.0f,
-                                 [](const Entry& e, float z) { return e.start < z; });
-    for (auto it = from; it != items_.end() && it->start <= end; ++it) fn(it->c);
+                                 [](const Entry& e, float z) { return e.lo.z < z; });
+    for (auto it = from; it != items_.end() && it->lo.z <= end; ++it) fn(it->c);
     for (ColliderRecord* c : long_) fn(c);
   }
 
   // Calls fn(mine, theirs) for each collider here and each of `other` that ForEachNear would
-  // offer it. This order's starts only grow, so the searches become one walk along `other`.
+  // offer it, leaving out the pairs whose world boxes (as they were at the last sort) do not
+  // meet. This order's starts only grow, so the searches become one walk along `other`.
   template <class F>
   void ForEachNearPair(const ZOrder& other, F&& fn) const {
     size_t from = 0;
     for (const Entry& e : items_) {
-      float lowest = e.start - other.reach_ - 1.0f;
-      while (from < other.items_.size() && other.items_[from].start < lowest) ++from;
-      float end = End(e.c);
-      for (size_t k = from; k < other.items_.size() && other.items_[k].start <= end; ++k)
-        fn(e.c, other.items_[k].c);
+      float lowest = e.lo.z - other.reach_ - 1.0f;
+      while (from < other.items_.size() && other.items_[from].lo.z < lowest) ++from;
+      for (size_t k = from; k < other.items_.size() && other.items_[k].lo.z <= e.hi.z; ++k)
+        if (Meet(e, other.items_[k])) fn(e.c, other.items_[k].c);
       for (ColliderRecord* c : other.long_) fn(e.c, c);
     }
     for (ColliderRecord* mine : long_)
@@ -88,6 +88,18 @@ class ZOrder {
   bool empty() const { return items_.empty() && long_.empty(); }
 
  private:
+  // Where the box was when the order was last put right: its world box's corners.
+  struct Entry {
+    Vector3 lo, hi;
+    ColliderRecord* c;
+  };
+  static Entry EntryOf(ColliderRecord* c) { return {c->aabb.min(), c->aabb.max(), c}; }
+  // As Bounds::Intersects, on the corners it would work out.
+  static bool Meet(const Entry& a, const Entry& b) {
+    return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y &&
+           a.lo.z <= b.hi.z && a.hi.z >= b.lo.z;
+  }
+
   void SortGathered() {
     reach_ = 0;
     size_t kept = 0;
@@ -97,11 +109,11 @@ class ZOrder {
         continue;
       }
       reach_ = std::max(reach_, 2 * e.c->aabb.extents.z);
-      items_[kept++] = {Start(e.c), e.c};
+      items_[kept++] = EntryOf(e.c);
     }
     items_.resize(kept);
     std::stable_sort(items_.begin(), items_.end(),
-                     [](const Entry& x, const Entry& y) { return x.start < y.start; });
+                     [](const Entry& x, const Entry& y) { return x.lo.z < y.lo.z; });
   }
 
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
@@ -110,11 +122,6 @@ class ZOrder {
   static float End(const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; }
   static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
 
-  // Where the box started along z when the order was last put right.
-  struct Entry {
-    float start;
-    ColliderRecord* c;
-  };
   std::vector<Entry> items_;
   std::vector<ColliderRecord*> long_;
   float reach_ = 0;        // metres: the longest box in items_, along z
