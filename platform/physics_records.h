@@ -90,7 +90,6 @@ struct FieldWatch {
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;
-  Transform* transform = nullptr;  // the body's object's
   uint64_t serial = 0;
   std::vector<ColliderRecord*> members;  // by serial
   std::vector<ColliderRecord*> solids;   // by child index

@@ -183,7 +183,6 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   if (rb.record_) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = &rb;
-  rec->transform = &rb.transform();
   rec->serial = nextSerial_++;
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
@@ -824,38 +823,15 @@ void PhysicsWorld::MarkPartsSeen(BodyRecord& b, bool justMoved) {
   }
 }
 
-void PhysicsWorld::PrefetchBody(const BodyRecord& b) const {
-  auto span = [](const void* from, const void* to) {
-    for (auto* p = static_cast<const char*>(from); p <= static_cast<const char*>(to); p += 64)
-      __builtin_prefetch(p);
-    __builtin_prefetch(to);
-  };
-  const Rigidbody& rb = *b.rb;
-  span(&rb.drag, &rb.record_);
-  span(&b.transform->collidersBelow_, &b.transform->positionKnown_);
-  if (const btRigidBody* body = b.body.get()) {
-    span(&body->getWorldTransform(), &body->getInterpolationWorldTransform());
-    span(&body->getInvInertiaTensorWorld(), &body->getLinearFactor());
-    __builtin_prefetch(&body->getAngularFactor());
-  }
-}
-
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   gStepping = &settings_;
-  // Between steps the whole game runs and the bodies' memory is cold again: their records are
-  // asked for now, to be there after the sync, and the next body's objects while one is
-  // worked on.
-  const size_t n = bodies_.size();
-  for (auto& b : bodies_) PrefetchBody(*b);
   Sync();
   for (auto& b : bodies_)
     if (b->inWorld) PrepareBody(*b, dt);
   world_->stepSimulation(dt, 0, dt);
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 1 < n) PrefetchBody(*bodies_[i + 1]);
-    if (bodies_[i]->inWorld) FinishBody(*bodies_[i]);
-  }
+  for (auto& b : bodies_)
+    if (b->inWorld) FinishBody(*b);
   // Synchronised at the start of the step; since then only bodies moved, and queries test
   // their parts where they stand.
   syncedEpoch_ = Transform::poseEpoch();

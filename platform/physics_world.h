@@ -120,7 +120,6 @@ class PhysicsWorld : public Service {
   void UpdateMassProps(physics_detail::BodyRecord& b);
   void PrepareBody(physics_detail::BodyRecord& b, float dt);
   void FinishBody(physics_detail::BodyRecord& b);
-  void PrefetchBody(const physics_detail::BodyRecord& b) const;
   void RefreshFilters();
   void UpdateBoxes();
   void GatherContacts(std::vector<physics_detail::PairRec>& out);
