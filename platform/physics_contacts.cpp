@@ -243,17 +243,29 @@ void PhysicsWorld::GatherTriggers(std::vector<PairRec>& out) {
     // Only a pair with a body part counts, so a static collider joins only when a body part
     // of the other kind could meet it: a track's thousands of static barriers stay out while
     // its triggers wait for the cars.
+    // Those already in the list they belong to keep their place in its order, so that only
+    // the ones that joined it need sorting in.
     sweepDirty_ = false;
     staticsMoved_ = true;
-    for (auto* list : {&bodyTriggers_, &bodySolids_, &staticTriggers_, &staticSolids_}) {
+    for (auto* list : {&bodyTriggers_, &bodySolids_, &staticTriggers_, &staticSolids_})
       if (!*list) *list = std::make_unique<ZOrder>();
-      (*list)->Clear();
+    bool bodyTrigger = false, bodySolid = false;
+    for (auto& c : colliders_) {
+      c->listed = false;
+      if (c->body) (c->trigger ? bodyTrigger : bodySolid) = true;
     }
+    auto listOf = [&](const ColliderRecord& c) -> ZOrder* {
+      if (c.body) return (c.trigger ? bodyTriggers_ : bodySolids_).get();
+      if (c.trigger ? !bodySolid : !bodyTrigger) return nullptr;
+      return (c.trigger ? staticTriggers_ : staticSolids_).get();
+    };
+    for (auto* list : {&bodyTriggers_, &bodySolids_, &staticTriggers_, &staticSolids_})
+      (*list)->KeepOnly([&](ColliderRecord* c) {
+        c->listed = listOf(*c) == list->get();
+        return c->listed;
+      });
     for (auto& c : colliders_)
-      if (c->body) (c->trigger ? *bodyTriggers_ : *bodySolids_).Add(c.get());
-    for (auto& c : colliders_)
-      if (!c->body && (c->trigger ? !bodySolids_->empty() : !bodyTriggers_->empty()))
-        (c->trigger ? *staticTriggers_ : *staticSolids_).Add(c.get());
+      if (ZOrder* list = listOf(*c); list && !c->listed) list->Add(c.get());
   }
   if (bodyTriggers_->empty() && staticTriggers_->empty()) return;
   UpdateBoxes();

@@ -52,6 +52,7 @@ struct ColliderRecord {
   bool boxKept = false;
   Quaternion boxRotation;
   Vector3 boxOffset;
+  bool listed = false;  // in the trigger-search list it belongs to (while those are gathered)
   // The behaviours its callbacks reach, gathered again when the components of its object or
   // of its body's object change (their count or newest component).
   std::vector<Ref<Behaviour>> receivers;

@@ -254,6 +254,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   }
   DropStatic(*r);
   DropPairsOf(r->serial);
+  for (auto* list : {&bodyTriggers_, &bodySolids_, &staticTriggers_, &staticSolids_})
+    if (*list) (*list)->Remove(r);
   c.record_ = nullptr;
   looseDirty_ = true;
   sweepDirty_ = true;

@@ -11,27 +11,32 @@ namespace engine::physics_detail {
 
 class ZOrder {
  public:
-  void Clear() {
-    items_.clear();
-    long_.clear();
-    gathered_ = true;
+  // Drops the colliders `keep` turns down, leaving the others in their order.
+  template <class F>
+  void KeepOnly(F&& keep) {
+    std::erase_if(items_, [&](const Entry& e) { return !keep(e.c); });
+    std::erase_if(long_, [&](ColliderRecord* c) { return !keep(c); });
+  }
+  void Remove(const ColliderRecord* c) {
+    KeepOnly([c](const ColliderRecord* x) { return x != c; });
   }
   void Add(ColliderRecord* c) {
     items_.push_back(EntryOf(c));
-    gathered_ = true;
+    ++added_;
   }
 
   // Puts the order right after boxes moved; between steps only a few pass each other, so
-  // insertion does it in about one pass. A list just gathered comes in the order colliders
-  // joined, far from sorted: that one is sorted outright, keeping that order among equal
-  // starts as insertion would. Each entry keeps its box beside it, so the sort and the
-  // searches read one array instead of every record.
+  // insertion does it in about one pass. When many joined since (a list built afresh) they
+  // are sorted in outright. Each entry keeps its box beside it, so the sort and the searches
+  // read one array instead of every record. Which of two equal starts comes first does not
+  // matter: the pairs found are sorted before anything hears of them.
   void Sort() {
-    if (gathered_) {
-      gathered_ = false;
-      SortGathered();
+    if (added_ > kFewAdded) {
+      added_ = 0;
+      SortAll();
       return;
     }
+    added_ = 0;
     for (size_t i = 0; i < long_.size();) {
       if (IsLong(long_[i])) {
         ++i;
@@ -100,32 +105,37 @@ class ZOrder {
            a.lo.z <= b.hi.z && a.hi.z >= b.lo.z;
   }
 
-  void SortGathered() {
+  void SortAll() {
+    for (ColliderRecord* c : long_) items_.push_back({{}, {}, c});
+    long_.clear();
     reach_ = 0;
     size_t kept = 0;
-    for (const Entry& e : items_) {
-      if (IsLong(e.c)) {
-        long_.push_back(e.c);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      ColliderRecord* c = items_[i].c;
+      if (IsLong(c)) {
+        long_.push_back(c);
         continue;
       }
-      reach_ = std::max(reach_, 2 * e.c->aabb.extents.z);
-      items_[kept++] = EntryOf(e.c);
+      reach_ = std::max(reach_, 2 * c->aabb.extents.z);
+      items_[kept++] = EntryOf(c);
     }
     items_.resize(kept);
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Entry& x, const Entry& y) { return x.lo.z < y.lo.z; });
+    std::sort(items_.begin(), items_.end(),
+              [](const Entry& x, const Entry& y) { return x.lo.z < y.lo.z; });
   }
 
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
   static constexpr float kLong = 40.0f;
+  // More joiners than this since the last sort are sorted in outright.
+  static constexpr int kFewAdded = 8;
   static float Start(const ColliderRecord* c) { return c->aabb.center.z - c->aabb.extents.z; }
   static float End(const ColliderRecord* c) { return c->aabb.center.z + c->aabb.extents.z; }
   static bool IsLong(const ColliderRecord* c) { return !(2 * c->aabb.extents.z <= kLong); }
 
   std::vector<Entry> items_;
   std::vector<ColliderRecord*> long_;
-  float reach_ = 0;        // metres: the longest box in items_, along z
-  bool gathered_ = false;  // gathered again since the last sort
+  float reach_ = 0;  // metres: the longest box in items_, along z
+  int added_ = 0;    // joined since the last sort
 };
 
 }  // namespace engine::physics_detail
