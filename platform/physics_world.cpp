@@ -25,6 +25,7 @@ constexpr float kFriction = 0.7746f;
 constexpr float kDefaultMargin = 0.04f;
 constexpr int kRebuildAfter = 32;
 constexpr int kPooledManifolds = 512;
+constexpr size_t kFewRefreshed = 16;
 
 // The settings of the world being stepped, for Bullet's per-part filter (a plain function).
 const PhysicsSettings* gStepping = nullptr;
@@ -295,10 +296,10 @@ void PhysicsWorld::Sync() {
   syncedEpoch_ = Transform::poseEpoch();
   if (settings_.filterVersion() != filterVersion_) RefreshFilters();
   pendingResolve_ = 0;
-  refreshed_ = false;
+  refreshed_.clear();
   if (moved) {
     for (auto& c : colliders_) {
-      if (c->needsResolve) Resolve(*c);
+      if (all && c->needsResolve) Resolve(*c);
       uint64_t stamp = c->transform->poseStamp();
       if (all || stamp != c->stamp || FieldsChanged(*c)) {
         c->stamp = stamp;
@@ -328,8 +329,14 @@ void PhysicsWorld::Sync() {
   // A part that moved to another body above leaves that one to rebuild too.
   for (auto& b : bodies_)
     if (b->shapeDirty) RebuildBody(*b);
-  if (refreshed_)
-    for (size_t i = 0; i < colliders_.size(); ++i) watch_[i].Take(*colliders_[i]);
+  // The watch takes what the world now holds for those it refreshed (a handful, most steps).
+  if (all || refreshed_.size() > kFewRefreshed) {
+    for (FieldWatch& w : watch_) w.Take(*w.record);
+  } else if (!refreshed_.empty()) {
+    for (FieldWatch& w : watch_)
+      if (std::find(refreshed_.begin(), refreshed_.end(), w.record) != refreshed_.end())
+        w.Take(*w.record);
+  }
   // Boxes added one by one make a lopsided tree, and every ray cast pays for it: once many
   // have joined (a track being built), the tree is built again from the top. Bullet later
   // moves resting boxes one by one into its tree of fixed things: that one is rebuilt too
@@ -426,7 +433,7 @@ void PhysicsWorld::WarnSize(ColliderRecord& c) {
 }
 
 void PhysicsWorld::RefreshCollider(ColliderRecord& c) {
-  refreshed_ = true;
+  refreshed_.push_back(&c);
   Collider& col = *c.collider;
   Transform& t = col.transform();
   int layer = col.gameObject().layer;

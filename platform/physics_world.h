@@ -150,7 +150,7 @@ class PhysicsWorld : public Service {
 
   std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliders_;  // by serial
   std::vector<physics_detail::FieldWatch> watch_;  // colliders_'s fields, in the same order
-  bool refreshed_ = false;                         // a collider was refreshed during this sync
+  std::vector<physics_detail::ColliderRecord*> refreshed_;           // during this sync
   std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies_;  // by serial
   std::vector<physics_detail::PairRec> pairs_;                       // touching last step, sorted
   std::vector<physics_detail::PairRec> currentPairs_;      // this step's, gathered before dispatch
