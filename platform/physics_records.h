@@ -116,6 +116,13 @@ struct BodyRecord {
   bool basisKnown = false;
   btMatrix3x3 basis;
   Quaternion basisRotation;
+  // The rotation and centre of mass a pose was last placed with, and the basis and offset of
+  // the centre they gave.
+  bool placedKnown = false;
+  Quaternion placedRotation;
+  Vector3 placedCenter;
+  btMatrix3x3 placedBasis;
+  Vector3 placedOffset;
   // A kinematic move requested through MovePosition/MoveRotation, written back after the step.
   bool kinematicMove = false;
   Vector3 movePosition;

@@ -702,7 +702,17 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
     Vector3 pos = rb.hasMovePosition_ ? rb.movePosition_ : t.position();
     Quaternion rot = rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation();
     if (pos.isFinite() && Finite(rot)) {
-      pose = btTransform(Bt(rot), Bt(pos + rot * com));
+      // A body steered by MoveRotation mostly asks for the rotation it asked for last step:
+      // the basis and the centre's offset worked out for it then are used again.
+      if (!b.placedKnown || std::memcmp(&rot, &b.placedRotation, sizeof rot) != 0 ||
+          std::memcmp(&com, &b.placedCenter, sizeof com) != 0) {
+        b.placedKnown = true;
+        b.placedRotation = rot;
+        b.placedCenter = com;
+        b.placedBasis = btMatrix3x3(Bt(rot));
+        b.placedOffset = rot * com;
+      }
+      pose = btTransform(b.placedBasis, Bt(pos + b.placedOffset));
     } else {
       rb.WarnOnce(8, "Rigidbody on '" + rb.gameObject().name +
                          "': ignored a pose that is not a finite number");
