@@ -31,11 +31,7 @@ class ZOrder {
   // read one array instead of every record. Which of two equal starts comes first does not
   // matter: the pairs found are sorted before anything hears of them.
   void Sort() {
-    if (added_ > kFewAdded) {
-      added_ = 0;
-      SortAll();
-      return;
-    }
+    const bool outright = added_ > kFewAdded;
     added_ = 0;
     for (size_t i = 0; i < long_.size();) {
       if (IsLong(long_[i])) {
@@ -57,10 +53,14 @@ class ZOrder {
       reach_ = std::max(reach_, 2 * item->aabb.extents.z);
       Entry entry = EntryOf(item);
       size_t j = kept++;
-      for (; j > 0 && entry.lo.z < items_[j - 1].lo.z; --j) items_[j] = items_[j - 1];
+      if (!outright)
+        for (; j > 0 && entry.lo.z < items_[j - 1].lo.z; --j) items_[j] = items_[j - 1];
       items_[j] = entry;
     }
     items_.resize(kept);
+    if (outright)
+      std::sort(items_.begin(), items_.end(),
+                [](const Entry& x, const Entry& y) { return x.lo.z < y.lo.z; });
   }
 
   // Calls fn for each collider whose z range may meet [start, end]: a superset, the caller
@@ -103,25 +103,6 @@ class ZOrder {
   static bool Meet(const Entry& a, const Entry& b) {
     return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y &&
            a.lo.z <= b.hi.z && a.hi.z >= b.lo.z;
-  }
-
-  void SortAll() {
-    for (ColliderRecord* c : long_) items_.push_back({{}, {}, c});
-    long_.clear();
-    reach_ = 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      ColliderRecord* c = items_[i].c;
-      if (IsLong(c)) {
-        long_.push_back(c);
-        continue;
-      }
-      reach_ = std::max(reach_, 2 * c->aabb.extents.z);
-      items_[kept++] = EntryOf(c);
-    }
-    items_.resize(kept);
-    std::sort(items_.begin(), items_.end(),
-              [](const Entry& x, const Entry& y) { return x.lo.z < y.lo.z; });
   }
 
   // Boxes longer than this (zones, not items) are few: they are offered for every search.
