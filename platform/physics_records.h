@@ -91,6 +91,11 @@ struct FieldWatch {
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // the body's object's
+  // Read from the body as its step began, for the end of the step (nothing can change them
+  // in between, and the body's own memory is cold again by then).
+  Vector3 stepCenter;  // centre of mass
+  float stepMaxAngular = 0;
   uint64_t serial = 0;
   std::vector<ColliderRecord*> members;  // by serial
   std::vector<ColliderRecord*> solids;   // by child index

@@ -184,6 +184,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   if (rb.record_) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = &rb;
+  rec->transform = &rb.transform();
   rec->serial = nextSerial_++;
   rec->kinematic = rb.isKinematic;
   rb.record_ = rec.get();
@@ -693,8 +694,10 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
     UpdateMassProps(b);
     AddBodyToWorld(b);
   }
-  Transform& t = rb.transform();
+  Transform& t = *b.transform;
   Vector3 com = rb.centerOfMass_;
+  b.stepCenter = com;
+  b.stepMaxAngular = rb.maxAngularVelocity;
   bool moved = ChainSignature(&t, nullptr) != b.chain;
   bool requested = rb.hasMovePosition_ || rb.hasMoveRotation_;
   btTransform pose = body.getWorldTransform();
@@ -773,8 +776,8 @@ void PhysicsWorld::PrepareBody(BodyRecord& b, float dt) {
 void PhysicsWorld::FinishBody(BodyRecord& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
-  Transform& t = rb.transform();
-  Vector3 com = rb.centerOfMass_;
+  Transform& t = *b.transform;
+  Vector3 com = b.stepCenter;
   if (b.kinematic) {
     rb.velocity_ = Vec(body.getLinearVelocity());
     rb.angularVelocity_ = Vec(body.getAngularVelocity());
@@ -804,7 +807,7 @@ void PhysicsWorld::FinishBody(BodyRecord& b) {
       fix = true;
     }
   Vector3 vf = Vector3::Scale(v, b.linearFactor), wf = Vector3::Scale(w, b.angularFactor);
-  float maxW = std::max(0.0f, rb.maxAngularVelocity);
+  float maxW = std::max(0.0f, b.stepMaxAngular);
   if (wf.sqrMagnitude() > maxW * maxW) wf = wf.normalized() * maxW;
   if (!Same(vf, v) || !Same(wf, w)) fix = true;
   if (!pos.isFinite() || !Finite(rot) || !vf.isFinite() || !wf.isFinite()) {
