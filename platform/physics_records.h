@@ -61,7 +61,7 @@ struct ColliderRecord {
 
 // What a step compares for a collider while nothing has moved: where its own fields live and
 // the values the world last built from them. One array in joining order, one line each, so
-// the walk goes straight through it and can ask for the next colliders' memory ahead of use.
+// the walk reads it straight through instead of every record.
 struct FieldWatch {
   const Collider* collider = nullptr;
   const BoxCollider* box = nullptr;  // the same, when it is a box
@@ -82,10 +82,16 @@ struct FieldWatch {
     trigger = c.trigger;
     byBits = box && center.isFinite() && size.isFinite();
   }
-  bool SameBits() const {
-    return byBits && collider->isTrigger == trigger && gameObject->layer == layer &&
-           std::memcmp(&box->center, &center, sizeof center) == 0 &&
-           std::memcmp(&box->size, &size, sizeof size) == 0;
+  // Whether game code has written other values into the collider's fields since.
+  bool Changed() const {
+    if (byBits && collider->isTrigger == trigger && gameObject->layer == layer &&
+        std::memcmp(&box->center, &center, sizeof center) == 0 &&
+        std::memcmp(&box->size, &size, sizeof size) == 0)
+      return false;
+    if (collider->isTrigger != trigger || gameObject->layer != layer) return true;
+    auto differ = [](Vector3 a, Vector3 b) { return !(a.x == b.x && a.y == b.y && a.z == b.z); };
+    if (box) return differ(box->center, center) || differ(box->size, size);
+    return differ(collider->shapeCenter(), center) || differ(collider->shapeSize(), size);
   }
 };
 

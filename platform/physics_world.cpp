@@ -280,14 +280,6 @@ void PhysicsWorld::EnsureBuilt(BodyRecord& b) {
   if (pendingResolve_ > 0 || b.shapeDirty) Sync();
 }
 
-bool PhysicsWorld::FieldsChanged(const ColliderRecord& c) const {
-  const Collider& col = *c.collider;
-  if (col.isTrigger != c.trigger || c.gameObject->layer != c.layer) return true;
-  if (const BoxCollider* box = c.boxCollider)
-    return !Same(box->center, c.center) || !Same(box->size, c.size);
-  return !Same(col.shapeCenter(), c.center) || !Same(col.shapeSize(), c.size);
-}
-
 void PhysicsWorld::Sync() {
   // Once everything is resolved, a collider whose transform's pose stamp is the one last seen
   // has not moved: only its own fields can differ from what the world built, and its chain
@@ -299,12 +291,14 @@ void PhysicsWorld::Sync() {
   pendingResolve_ = 0;
   refreshed_.clear();
   if (moved) {
-    for (auto& c : colliders_) {
-      if (all && c->needsResolve) Resolve(*c);
-      uint64_t stamp = c->transform->poseStamp();
-      if (all || stamp != c->stamp || FieldsChanged(*c)) {
-        c->stamp = stamp;
-        RefreshCollider(*c);
+    // The watch holds what the world built for each collider until this sync refreshes it.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      ColliderRecord& c = *colliders_[i];
+      if (all && c.needsResolve) Resolve(c);
+      uint64_t stamp = c.transform->poseStamp();
+      if (all || stamp != c.stamp || watch_[i].Changed()) {
+        c.stamp = stamp;
+        RefreshCollider(c);
       }
     }
   } else {
@@ -360,26 +354,8 @@ void PhysicsWorld::SyncFields() {
   // fields game code writes directly can differ from what the world built. Every transform that
   // carries a collider raises the pose epoch when it moves, and the last sync left each
   // collider's stamp equal to its transform's, so no stamp needs reading either.
-  constexpr size_t kAhead = 16;
-  const size_t n = watch_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const FieldWatch& next = watch_[i + kAhead];
-      __builtin_prefetch(&next.collider->isTrigger);
-      if (next.box) __builtin_prefetch(&next.box->size);
-      __builtin_prefetch(&next.gameObject->layer);
-    }
-    const FieldWatch& w = watch_[i];
-    if (w.SameBits()) continue;
-    bool changed = w.collider->isTrigger != w.trigger || w.gameObject->layer != w.layer;
-    if (!changed && w.box) {
-      changed = !Same(w.box->center, w.center) || !Same(w.box->size, w.size);
-    } else if (!changed) {
-      changed =
-          !Same(w.collider->shapeCenter(), w.center) || !Same(w.collider->shapeSize(), w.size);
-    }
-    if (changed) RefreshCollider(*w.record);
-  }
+  for (const FieldWatch& w : watch_)
+    if (w.Changed()) RefreshCollider(*w.record);
 }
 
 void PhysicsWorld::Resolve(ColliderRecord& c) {

@@ -110,7 +110,6 @@ class PhysicsWorld : public Service {
   void MarkForResolve(Transform& t);
   void Attach(physics_detail::ColliderRecord& c, physics_detail::BodyRecord* body);
   void RefreshCollider(physics_detail::ColliderRecord& c);
-  bool FieldsChanged(const physics_detail::ColliderRecord& c) const;
   void SyncFields();
   void BuildStatic(physics_detail::ColliderRecord& c);
   void DropStatic(physics_detail::ColliderRecord& c);
