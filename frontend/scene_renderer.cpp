@@ -320,7 +320,13 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, u
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     state.emission = e;
   }
-  Color4(color, 1);
+  // With colour material on, a new colour is new lighting for the GL to work out.
+  if (!state.colorSet || color.r != state.color.r || color.g != state.color.g ||
+      color.b != state.color.b || color.a != state.color.a) {
+    Color4(color, 1);
+    state.color = color;
+    state.colorSet = true;
+  }
   glCallList(list);
 }
 

@@ -55,6 +55,8 @@ class SceneRenderer {
     engine::Vector2 offset, scale;
     bool textureMatrixSet = false;
     engine::Color emission = engine::Color::black();
+    engine::Color color;
+    bool colorSet = false;
     bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
   void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, unsigned list,
