@@ -135,9 +135,11 @@ void GameWindow::Draw() {
   std::vector<Graphic*> order = UI::DrawOrder(scene_->canvases());
   input_.UpdatePointer(engine_, order);
   double now = engine_.time().realtimeSinceStartup;
+  scene_->Prepare(w, h, shake);
   stats_.lastGraphics = ui_->Gather(w, h, now, order);
-  // The last frame is shown only now: the game's update and the UI's gathering since ran
-  // while software GL was still filling its pixels, instead of after the swap waited for them.
+  // The last frame is shown only now: the game's update and the work on this frame that needs
+  // no drawing ran while software GL was still filling its pixels, instead of after the swap
+  // waited for them.
   ShowDrawn();
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
