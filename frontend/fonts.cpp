@@ -13,6 +13,9 @@ namespace frontend {
 
 namespace {
 constexpr long long kKeepFrames = 90;
+// Room for a few screens of text at the reference size; a line wider than this has its own
+// texture.
+constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
 }  // namespace
 
 Fonts::Fonts() {
@@ -22,7 +25,7 @@ Fonts::Fonts() {
 }
 
 Fonts::~Fonts() {
-  for (auto& [key, e] : lines_) FreeTexture(e.texture);
+  for (auto& [key, e] : lines_) FreeTexture(e.own);
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (ready_) TTF_Quit();
@@ -51,38 +54,50 @@ int Fonts::Width(const std::string& text, int pixelSize, bool bold) {
   return w;
 }
 
-const Texture& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
+TextAtlas& Fonts::Atlas() {
+  if (!atlas_) atlas_ = std::make_unique<TextAtlas>(kAtlasWidth, kAtlasHeight);
+  return *atlas_;
+}
+
+void Fonts::CommitLines() {
+  if (atlas_) atlas_->Commit();
+}
+
+const TexturePatch& Fonts::Line(const std::string& text, int pixelSize, bool bold) {
   auto key = std::make_tuple(text, pixelSize, bold);
   auto it = lines_.find(key);
   if (it == lines_.end()) {
-    Entry e;
+    it = lines_.emplace(key, Entry{}).first;
+    Entry& e = it->second;
     TTF_Font* f = Font(pixelSize, bold);
-    if (f && !text.empty()) {
-      SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-      if (s) {
-        // RGBA32 is R, G, B, A in memory on any machine: what GL_RGBA reads.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        if (rgba) {
-          std::vector<unsigned char> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-          for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(
-                static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
-          e.texture = UploadRgba(px.data(), rgba->w, rgba->h, false);
-          // A line is laid on pixel for pixel, at whole pixels: the nearest texel is what
-          // linear filtering would blend to, at a quarter of the reads.
-          glBindTexture(GL_TEXTURE_2D, e.texture.id);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-          SDL_FreeSurface(rgba);
-        }
+    SDL_Surface* s = f && !text.empty()
+                         ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})
+                         : nullptr;
+    // RGBA32 is R, G, B, A in memory on any machine: what GL_RGBA reads.
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (rgba) {
+      std::vector<unsigned char> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+      for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(
+            static_cast<unsigned char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            rgba->w * 4, px.begin() + static_cast<long>(y) * rgba->w * 4);
+      if (auto placed = Atlas().Place(px.data(), rgba->w, rgba->h)) {
+        e.patch = *placed;
+      } else {
+        // One too big for the whole texture would empty it every frame to no avail.
+        overflowed_ = overflowed_ || (rgba->w < kAtlasWidth && rgba->h < kAtlasHeight);
+        e.own = UploadRgba(px.data(), rgba->w, rgba->h, false);
+        glBindTexture(GL_TEXTURE_2D, e.own.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        e.patch = {&e.own, rgba->w, rgba->h, 0, 0, 1, 1};
       }
+      SDL_FreeSurface(rgba);
     }
-    it = lines_.emplace(key, e).first;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture;
+  return it->second.patch;
 }
 
 const std::vector<std::string>& Fonts::Wrap(const std::string& text, int pixelSize, bool bold,
@@ -124,12 +139,26 @@ std::vector<std::string> Fonts::BreakLines(const std::string& text, int pixelSiz
   return out;
 }
 
+void Fonts::Release(Entry& e) {
+  if (atlas_) atlas_->Free(e.patch);
+  FreeTexture(e.own);
+}
+
 void Fonts::EndFrame() {
   ++frame_;
   std::erase_if(wrapped_, [&](const auto& w) { return frame_ - w.second.lastUsed > kKeepFrames; });
+  if (overflowed_) {
+    // Freed lines leave gaps only lines of their height fit: starting afresh packs the lines
+    // still shown tightly again.
+    for (auto& [key, e] : lines_) FreeTexture(e.own);
+    lines_.clear();
+    atlas_->Clear();
+    overflowed_ = false;
+    return;
+  }
   for (auto it = lines_.begin(); it != lines_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      FreeTexture(it->second.texture);
+      Release(it->second);
       it = lines_.erase(it);
     } else {
       ++it;

@@ -1,12 +1,13 @@
-// Text as pictures: lines of text rendered with SDL_ttf into textures, kept while used.
+// Text as pictures: lines of text rendered with SDL_ttf onto a shared texture, kept while used.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "frontend/textures.h"
+#include "frontend/text_atlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -20,8 +21,13 @@ class Fonts {
   Fonts& operator=(const Fonts&) = delete;
 
   bool ready() const { return ready_; }
-  // A texture of one line, white on transparent, row 0 at the top.
-  const Texture& Line(const std::string& text, int pixelSize, bool bold);
+  // The picture of one line, white on transparent; no texture when there is nothing to draw.
+  // Most lines share one texture. Until EndFrame the line stays where it is; a new one is
+  // drawn only once CommitLines has sent its pixels.
+  const TexturePatch& Line(const std::string& text, int pixelSize, bool bold);
+  // Sends the lines made since the last call to the texture. Changing a texture that a frame
+  // still being drawn samples waits for that frame to be finished.
+  void CommitLines();
   int LineHeight(int pixelSize, bool bold);
   int Width(const std::string& text, int pixelSize, bool bold);
   // Breaks text into lines at newlines and, where a line is wider, between words. Kept while
@@ -33,14 +39,21 @@ class Fonts {
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
+  TextAtlas& Atlas();
   std::vector<std::string> BreakLines(const std::string& text, int pixelSize, bool bold,
                                       float maxWidth);
   struct Entry {
-    Texture texture;
+    TexturePatch patch;
+    Texture own;  // a line the shared texture had no room for
     long long lastUsed = 0;
   };
+  void Release(Entry& e);
   bool ready_ = false;
   long long frame_ = 0;
+  std::unique_ptr<TextAtlas> atlas_;
+  // A line found no room this frame: the shared texture is emptied at its end, and the lines
+  // still in use find their places again.
+  bool overflowed_ = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, bool>, Entry> lines_;
   struct Wrapped {

@@ -60,6 +60,33 @@ struct Drawable {
   bool oneSided;  // closed and not mirrored: its back faces never show
 };
 
+}  // namespace
+
+// What one view draws, worked out with no GL call.
+struct SceneRenderer::ViewPlan {
+  // What it was worked out for.
+  int screenWidth = 0, screenHeight = 0;
+  Vector2 shake;
+  const Camera* camera = nullptr;
+  ViewPixels port{};
+  Color clear;
+  bool sky = false, shadows = false;
+  Matrix4 projection{}, view{};
+  float tx = 0, ty = 0, nx = 0, ny = 0;   // the view's half-widths and their edges' normals
+  std::vector<Drawable> opaque, blended;  // in drawing order
+  std::vector<PlacedList> casters;
+
+  // Whether a sphere (centre in the eye) may show, up to `far` metres off.
+  bool InView(Vector3 centre, float radius, float far) const {
+    float x = centre.x, y = centre.y, depth = -centre.z;
+    if (depth + radius < camera->nearClipPlane || depth - radius > far) return false;
+    return (tx * depth - std::fabs(x)) * nx >= -radius &&
+           (ty * depth - std::fabs(y)) * ny >= -radius;
+  }
+};
+
+namespace {
+
 // Display lists: Mesa keeps them on the card side, so a mesh costs one call to draw.
 unsigned CompileList(const Mesh& mesh) {
   unsigned list = glGenLists(1);
@@ -99,6 +126,8 @@ Kind KindOf(Behaviour& b) {
 }
 
 }  // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& textures) : textures_(textures) {}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [type, compiled] : lists_) glDeleteLists(compiled.list, 1);
@@ -320,11 +349,18 @@ void SceneRenderer::DrawMesh(const MeshRenderer& mr, const Matrix4& modelView, u
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
     state.emission = e;
   }
-  Color4(color, 1);
+  // With colour material on, a new colour is new lighting for the GL to work out.
+  if (!state.colorSet || color.r != state.color.r || color.g != state.color.g ||
+      color.b != state.color.b || color.a != state.color.a) {
+    Color4(color, 1);
+    state.color = color;
+    state.colorSet = true;
+  }
   glCallList(list);
 }
 
 void SceneRenderer::Collect() {
+  preparedReady_ = false;
   ReleaseUnusedMeshLists();
   // One walk over the scene for everything drawn, instead of one per kind.
   meshes_.clear();
@@ -379,52 +415,49 @@ void SceneRenderer::Collect() {
   });
 }
 
-DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
-                              const Camera* viewCamera) {
-  DrawStats stats;
+void SceneRenderer::Plan(ViewPlan& plan, int screenWidth, int screenHeight, Vector2 shake,
+                         const Camera* viewCamera) {
+  plan.screenWidth = screenWidth;
+  plan.screenHeight = screenHeight;
+  plan.shake = shake;
+  plan.opaque.clear();
+  plan.blended.clear();
+  plan.casters.clear();
   const RenderSettings& settings = RenderSettings::Current();
-  const Camera* camera = viewCamera ? viewCamera : Camera::main();
-  Color clear = settings.skyColor;
-  if (camera && camera->clearFlags == CameraClearFlags::SolidColor) clear = camera->backgroundColor;
-  const ViewPixels port = ViewportOf(camera, screenWidth, screenHeight);
+  const Camera* camera = plan.camera = viewCamera ? viewCamera : Camera::main();
+  plan.clear = settings.skyColor;
+  if (camera && camera->clearFlags == CameraClearFlags::SolidColor)
+    plan.clear = camera->backgroundColor;
+  const ViewPixels port = plan.port = ViewportOf(camera, screenWidth, screenHeight);
   const int width = port.width, height = port.height;
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glDepthMask(GL_TRUE);
-  // The sky covers every pixel the scene leaves: filling the colour first would be wasted.
-  const bool sky = camera && camera->clearFlags == CameraClearFlags::Skybox;
-  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera) return stats;
+  plan.sky = camera && camera->clearFlags == CameraClearFlags::Skybox;
+  if (!camera) return;
 
   float aspect = static_cast<float>(width) / static_cast<float>(height);
-  Matrix4 projection =
+  Matrix4& projection = plan.projection =
       Perspective(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
   projection[12] += shake.x * 2;
   projection[13] += shake.y * 2;
   const Transform& ct = camera->transform();
-  Matrix4 view = ViewMatrix(ct.position(), ct.rotation());
+  const Matrix4& view = plan.view = ViewMatrix(ct.position(), ct.rotation());
 
   const DrawDetail& detail = DrawDetailFor(QualitySettings::level());
   // Only the main view throws shadows: a second view (the minimap) would pay for a second map.
-  const bool shadows = detail.shadows && shadowMap_.Available() && !viewCamera;
+  const bool shadows = plan.shadows = detail.shadows && shadowMap_.Available() && !viewCamera;
   const float farthest = std::min(camera->farClipPlane, detail.drawDistance);
 
   // Meshes outside the view are skipped: an endless road keeps patches behind the camera.
-  float ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f), tx = ty * aspect;
-  float ny = 1.0f / std::sqrt(1 + ty * ty), nx = 1.0f / std::sqrt(1 + tx * tx);
+  const float ty = plan.ty = std::tan(camera->fieldOfView * float(M_PI) / 360.0f);
+  plan.tx = ty * aspect;
+  plan.ny = 1.0f / std::sqrt(1 + ty * ty);
+  plan.nx = 1.0f / std::sqrt(1 + plan.tx * plan.tx);
   // On-screen radius in pixels of a sphere is its radius over its depth times this.
   const float pixelsPerSlope = static_cast<float>(height) / 2 / ty;
   const float smallest =
       viewCamera ? std::max(detail.smallestSize, kSecondViewSmallestPixels / pixelsPerSlope)
                  : detail.smallestSize;
-  // Whether a sphere (centre in the eye) may show, up to `far` metres off.
-  auto InView = [&](Vector3 centre, float radius, float far) {
-    float x = centre.x, y = centre.y, depth = -centre.z;
-    if (depth + radius < camera->nearClipPlane || depth - radius > far) return false;
-    return (tx * depth - std::fabs(x)) * nx >= -radius &&
-           (ty * depth - std::fabs(y)) * ny >= -radius;
-  };
-  std::vector<Drawable> opaque, blended;
-  std::vector<PlacedList> casters;
+  std::vector<Drawable>& opaque = plan.opaque;
+  std::vector<Drawable>& blended = plan.blended;
   // Placed once a frame: the minimap's view sees the same meshes where the main one does.
   if (placed_.size() != meshes_.size()) {
     placed_.clear();
@@ -457,10 +490,10 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     bool transparent = mr->material && mr->material->color.a < 0.999f;
     // What lies behind the camera can still throw its shadow into the view.
     if (shadows && mr->castShadows && !transparent)
-      casters.push_back(
+      plan.casters.push_back(
           {MeshListFor(*mr, false).list, model, TransformPoint(model, p.local), radius});
     const float depth = -centre.z;
-    if (!InView(centre, radius, farthest)) continue;
+    if (!plan.InView(centre, radius, farthest)) continue;
     // Too small to matter at this level: a fence post a long way off.
     if (depth > radius && radius < smallest * depth) continue;
     const bool coarse = depth > radius && radius * pixelsPerSlope < kCoarseBelowPixels * depth;
@@ -468,6 +501,54 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     (transparent ? blended : opaque)
         .push_back({mr, depth, mv, radius, list.list, list.closed && !p.mirrored});
   }
+  // Near to far, so hidden pixels fail the depth test before they are shaded. The closed
+  // meshes go first, culled and lit one side: half their faces never reach the rasterizer and
+  // each vertex is lit once. Then the open ones (planes, quads), seen from both sides.
+  std::sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
+    return a.oneSided != b.oneSided ? a.oneSided : a.depth < b.depth;
+  });
+  std::sort(blended.begin(), blended.end(),
+            [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
+}
+
+SceneRenderer::ViewPlan& SceneRenderer::PlanOf(const Camera* viewCamera) {
+  auto& plan = viewCamera ? secondPlan_ : preparedPlan_;
+  if (!plan) plan = std::make_unique<ViewPlan>();
+  return *plan;
+}
+
+void SceneRenderer::Prepare(int width, int height, Vector2 shake) {
+  Plan(PlanOf(nullptr), width, height, shake, nullptr);
+  preparedReady_ = true;
+}
+
+DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
+                              const Camera* viewCamera) {
+  ViewPlan& plan = PlanOf(viewCamera);
+  const bool ready = preparedReady_ && !viewCamera && plan.screenWidth == screenWidth &&
+                     plan.screenHeight == screenHeight && plan.shake.x == shake.x &&
+                     plan.shake.y == shake.y;
+  if (!viewCamera) preparedReady_ = false;
+  if (!ready) Plan(plan, screenWidth, screenHeight, shake, viewCamera);
+  DrawStats stats;
+  const RenderSettings& settings = RenderSettings::Current();
+  const Camera* camera = plan.camera;
+  const ViewPixels port = plan.port;
+  const int width = port.width, height = port.height;
+  glClearColor(plan.clear.r, plan.clear.g, plan.clear.b, 1);
+  glDepthMask(GL_TRUE);
+  // The sky covers every pixel the scene leaves: filling the colour first would be wasted.
+  const bool sky = plan.sky;
+  glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!camera) return stats;
+  const Transform& ct = camera->transform();
+  const DrawDetail& detail = DrawDetailFor(QualitySettings::level());
+  const bool shadows = plan.shadows;
+  const Matrix4& projection = plan.projection;
+  const Matrix4& view = plan.view;
+  std::vector<Drawable>& opaque = plan.opaque;
+  std::vector<Drawable>& blended = plan.blended;
+  std::vector<PlacedList>& casters = plan.casters;
   if (shadows) {
     Vector3 forward = ct.rotation() * Vector3::forward();
     Vector3 focus = ct.position() + forward * (detail.shadowReach * 0.5f);
@@ -498,12 +579,6 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
   glDisable(GL_TEXTURE_2D);
   float black[4] = {0, 0, 0, 1};
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-  // Near to far, so hidden pixels fail the depth test before they are shaded. The closed
-  // meshes go first, culled and lit one side: half their faces never reach the rasterizer and
-  // each vertex is lit once. Then the open ones (planes, quads), seen from both sides.
-  std::sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
-    return a.oneSided != b.oneSided ? a.oneSided : a.depth < b.depth;
-  });
   if (shadows) {
     shadowMap_.BeginFold(view, kShadowDarkness);
     state.shadowFold = true;
@@ -552,13 +627,11 @@ DrawStats SceneRenderer::Draw(int screenWidth, int screenHeight, Vector2 shake,
     // Under the minimap's picture the sea needs no fine waves.
     // The sea is not held to the level's draw distance: the camera's far plane ends it.
     auto seaInView = [&](Vector3 centre, float radius) {
-      return InView(TransformPoint(view, centre), radius, camera->farClipPlane);
+      return plan.InView(TransformPoint(view, centre), radius, camera->farClipPlane);
     };
     water_.Draw(waters_, view, ct.position(), seaInView, viewCamera ? kSecondViewWaterCells : 512);
     state = DrawState{};
   }
-  std::sort(blended.begin(), blended.end(),
-            [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

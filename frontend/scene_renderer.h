@@ -26,7 +26,7 @@ struct DrawStats {
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+  explicit SceneRenderer(TextureCache& textures);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -39,6 +39,9 @@ class SceneRenderer {
                  const engine::Camera* camera = nullptr);
   // Gathers this frame's enabled, active drawables, lights and cameras.
   void Collect();
+  // Works out what the next Draw of the main view at this size and shake draws, with no GL
+  // drawing: it can run while the frame before is still being shown. After Collect.
+  void Prepare(int width, int height, engine::Vector2 shake);
   // The enabled cameras found by the last Collect, in scene order.
   const std::vector<engine::Camera*>& cameras() const { return cameras_; }
   // The enabled canvases found by the last Collect, in scene order.
@@ -47,6 +50,11 @@ class SceneRenderer {
   const std::vector<engine::AudioSource*>& audioSources() const { return audioSources_; }
 
  private:
+  // What one view draws, worked out without drawing.
+  struct ViewPlan;
+  void Plan(ViewPlan& plan, int width, int height, engine::Vector2 shake,
+            const engine::Camera* camera);
+  ViewPlan& PlanOf(const engine::Camera* camera);
   void SetUpLights(const engine::RenderSettings& settings, engine::Vector3 cameraPosition);
   void SetUpFog(const engine::RenderSettings& settings);
   // The fixed-function state last set, so unchanged state is not set again.
@@ -55,6 +63,8 @@ class SceneRenderer {
     engine::Vector2 offset, scale;
     bool textureMatrixSet = false;
     engine::Color emission = engine::Color::black();
+    engine::Color color;
+    bool colorSet = false;
     bool shadowFold = false;  // the shadow map darkens untextured meshes as they are drawn
   };
   void DrawMesh(const engine::MeshRenderer& mesh, const Matrix4& modelView, unsigned list,
@@ -107,6 +117,9 @@ class SceneRenderer {
   std::vector<engine::Camera*> cameras_;
   std::vector<engine::Canvas*> canvases_;
   std::vector<engine::AudioSource*> audioSources_;
+  // The main view's plan, and another view's; kept to spare allocating their lists each frame.
+  std::unique_ptr<ViewPlan> preparedPlan_, secondPlan_;
+  bool preparedReady_ = false;
   WaterRenderer water_;
   SkyRenderer sky_;
 };

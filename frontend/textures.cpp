@@ -11,12 +11,16 @@
 
 namespace frontend {
 
-Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repeat) {
+unsigned NewUploadNumber() {
   static unsigned uploads = 0;
+  return ++uploads;
+}
+
+Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repeat) {
   Texture t;
   t.width = width;
   t.height = height;
-  t.upload = ++uploads;
+  t.upload = NewUploadNumber();
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

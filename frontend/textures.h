@@ -43,5 +43,7 @@ class TextureCache {
 // Uploads RGBA pixels, row 0 at the bottom, repeating and filtered.
 Texture UploadRgba(const unsigned char* pixels, int width, int height, bool repeat);
 void FreeTexture(Texture& texture);
+// A number no upload had before (see Texture::upload).
+unsigned NewUploadNumber();
 
 }  // namespace frontend

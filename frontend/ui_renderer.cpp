@@ -95,12 +95,20 @@ float OverlapArea(const Rect& a, const Rect& b) {
 }  // namespace
 
 void UiRenderer::BeginCanvas(int width, int height) {
-  batch_.Flush();
+  Flush();
+  SetCanvas(width, height);
+  SetUpDrawing();
+}
+
+void UiRenderer::SetCanvas(int width, int height) {
   width_ = width;
   height_ = height;
   sx_ = static_cast<float>(width) / kReferenceWidth;
   sy_ = static_cast<float>(height) / kReferenceHeight;
-  glViewport(0, 0, width, height);
+}
+
+void UiRenderer::SetUpDrawing() const {
+  glViewport(0, 0, width_, height_);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, kReferenceWidth, 0, kReferenceHeight, -1, 1);
@@ -117,6 +125,7 @@ void UiRenderer::BeginCanvas(int width, int height) {
 }
 
 void UiRenderer::Flush() {
+  fonts_.CommitLines();
   batch_.Flush();
 }
 
@@ -392,17 +401,17 @@ void UiRenderer::DrawText(const std::string& text, const Rect& r, float fontSize
   int column = a % 3, row = a / 3;  // 0: left/upper, 1: centre/middle, 2: right/lower
   float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + block) / 2 : r.y + block;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const Texture& t = fonts_.Line(lines[i], px, bold);
-    if (!t.id) continue;
+    const TexturePatch& t = fonts_.Line(lines[i], px, bold);
+    if (!t.texture || !t.texture->id) continue;
     float w = static_cast<float>(t.width) / sx_, h = static_cast<float>(t.height) / sy_;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
     float y = top - lineHeight * static_cast<float>(i + 1);
     // Whole pixels keep the glyphs sharp.
     x = std::round(x * sx_) / sx_;
     y = std::round(y * sy_) / sy_;
-    batch_.SetTexture(&t);
+    batch_.SetTexture(t.texture);
     batch_.SetColor(c);
-    Quad({x, y + (lineHeight - h), w, h}, 0, 1, 1, 0);
+    Quad({x, y + (lineHeight - h), w, h}, t.u0, t.v1, t.u1, t.v0);
   }
 }
 
@@ -421,9 +430,9 @@ int UiRenderer::Draw(int width, int height, double realTime, const std::vector<C
   return DrawGraphics(width, height, realTime, UI::DrawOrder(canvases));
 }
 
-int UiRenderer::DrawGraphics(int width, int height, double realTime,
-                             const std::vector<Graphic*>& drawOrder) {
-  BeginCanvas(width, height);
+int UiRenderer::Gather(int width, int height, double realTime,
+                       const std::vector<Graphic*>& drawOrder) {
+  SetCanvas(width, height);
   // A dialog's dimmed backdrop and shadow are screenfuls of blending, and a software
   // renderer pays for every pixel: what an opaque panel drawn later covers is left out.
   std::vector<std::pair<size_t, Rect>> panels;
@@ -450,7 +459,7 @@ int UiRenderer::DrawGraphics(int width, int height, double realTime,
       Color c = Multiply(g->color, button->normalColor);
       c.a = g->EffectiveAlpha() * button->normalColor.a;
       if (IsSteeringWheel(*g))
-        DrawSteeringWheel(r, WheelTurnDegrees(*g), c, StateOf(*button));
+        wheels_.push_back({r, WheelTurnDegrees(*g), c, StateOf(*button)});
       else
         DrawButton(*img, *button, r, c);
     } else if (img) {
@@ -474,9 +483,19 @@ int UiRenderer::DrawGraphics(int width, int height, double realTime,
         field && field->isActiveAndEnabled() && !g->GetComponentInChildren<Text>())
       DrawInputField(*field, r, g->EffectiveAlpha(), realTime);
   }
-  layer_.Draw(batch_, width, height);
-  glDisable(GL_TEXTURE_2D);
+  // Now, before the last frame is shown: its UI sampled the texture the new lines go on, and
+  // changing it waits for that frame to be drawn, which showing it waits for anyway. Later, it
+  // would wait for this frame's 3-D picture as well.
+  fonts_.CommitLines();
   return drawn;
+}
+
+void UiRenderer::DrawGathered() {
+  SetUpDrawing();
+  for (const Wheel& w : wheels_) DrawSteeringWheel(w.rect, w.turnDegrees, w.color, w.state);
+  wheels_.clear();
+  layer_.Draw(batch_, width_, height_);
+  glDisable(GL_TEXTURE_2D);
 }
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 // reference canvas and stretched to the window.
 #pragma once
 
+#include "frontend/button_look.h"
 #include "frontend/fonts.h"
 #include "frontend/textures.h"
 #include "frontend/ui_batch.h"
@@ -22,7 +23,17 @@ class UiRenderer {
   int Draw(int width, int height, double realTime, const std::vector<engine::Canvas*>& canvases);
   // The same for graphics already in drawing order (UI::DrawOrder).
   int DrawGraphics(int width, int height, double realTime,
-                   const std::vector<engine::Graphic*>& drawOrder);
+                   const std::vector<engine::Graphic*>& drawOrder) {
+    int gathered = Gather(width, height, realTime, drawOrder);
+    DrawGathered();
+    return gathered;
+  }
+  // DrawGraphics in two steps. Gather puts the picture together and draws nothing (it only
+  // hands the GL new pictures and lines of text), so it can run while the frame before is still
+  // being shown; DrawGathered draws it.
+  int Gather(int width, int height, double realTime,
+             const std::vector<engine::Graphic*>& drawOrder);
+  void DrawGathered();
 
   // Drawing primitives in canvas units, for overlays the frontend adds itself.
   // Sets up the reference canvas over the window of the last Draw (or the size given).
@@ -58,6 +69,10 @@ class UiRenderer {
   void DrawShadow(const engine::Rect& r, float alpha, bool opaque);
   void DrawInputField(const engine::InputField& field, const engine::Rect& r, float alpha,
                       double realTime);
+  // The reference canvas over a window of this many pixels, for what is gathered next.
+  void SetCanvas(int width, int height);
+  // The GL state the canvas is drawn with.
+  void SetUpDrawing() const;
   void Quad(const engine::Rect& r, float u0, float v0, float u1, float v1);
   void Fan(engine::Vector2 centre, const engine::Vector2* points, int count);
   // Untextured drawing in `c` from here on.
@@ -71,6 +86,14 @@ class UiRenderer {
   Fonts& fonts_;
   UiBatch batch_;
   UiLayer layer_;
+  // Steering wheels are drawn on their own, under the batch.
+  struct Wheel {
+    engine::Rect rect;
+    float turnDegrees;
+    engine::Color color;
+    ButtonState state;
+  };
+  std::vector<Wheel> wheels_;
   int width_ = 1, height_ = 1;
   float sx_ = 1, sy_ = 1;
 };

@@ -134,17 +134,20 @@ void GameWindow::Draw() {
   // Hover is only drawn, so it is found here, from the graphics the draw walks anyway.
   std::vector<Graphic*> order = UI::DrawOrder(scene_->canvases());
   input_.UpdatePointer(engine_, order);
-  // The last frame is shown only now: the game's update since ran while software GL was
-  // still filling its pixels, instead of after the swap waited for them.
+  double now = engine_.time().realtimeSinceStartup;
+  scene_->Prepare(w, h, shake);
+  stats_.lastGraphics = ui_->Gather(w, h, now, order);
+  // The last frame is shown only now: the game's update and the work on this frame that needs
+  // no drawing ran while software GL was still filling its pixels, instead of after the swap
+  // waited for them.
   ShowDrawn();
   DrawStats s = scene_->Draw(w, h, shake);
   DrawCameraViews(*scene_, w, h);
   // Software GL draws nothing until it is flushed: this starts the 3-D picture on its
-  // threads while the UI below is put together.
+  // threads while the UI is sent.
   glFlush();
   stats_.lastMeshes = s.meshes;
-  double now = engine_.time().realtimeSinceStartup;
-  stats_.lastGraphics = ui_->DrawGraphics(w, h, now, order);
+  ui_->DrawGathered();
   if (float dark = fade_.alpha(now); dark > 0) {
     ui_->BeginCanvas();
     ui_->FillRect({0, 0, kReferenceWidth, kReferenceHeight}, {0, 0, 0, dark});
