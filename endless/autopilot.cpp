@@ -183,6 +183,11 @@ struct Escape {
   int Stay(int l) const { return next[0][l + 1] == 0 ? 0 : reach[1][l + 1]; }
 };
 
+// The car has not yet settled on its lane: the next command waits for it.
+bool MidChange(const std::vector<float>& laneX, int lane, float carX) {
+  return lane >= 0 && lane < static_cast<int>(laneX.size()) && std::fabs(carX - laneX[lane]) > 1.0f;
+}
+
 // A car closing on a slower one ahead in its lane brakes to its speed: each counts as slow as
 // the slowest less than 60 m ahead of it. Taken in order of z, a car looks only that far.
 std::vector<float> SpeedsBehindTraffic(const std::vector<EndlessAutopilot::Obstacle>& traffic) {
@@ -218,8 +223,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
                                  const std::vector<Reward>& rewards, const Plan& plan) {
   int n = static_cast<int>(laneX.size());
   if (n == 0 || n > kMaxLanes || currentLane < 0 || currentLane >= n) return currentLane;
-  // Mid-change: let the car settle on its lane before the next command.
-  if (std::fabs(car.x - laneX[currentLane]) > 1.0f) return currentLane;
+  if (MidChange(laneX, currentLane, car.x)) return currentLane;
 
   // When each lane is taken beside the car, on a grid of time steps, the traffic driving on
   // at its speed; a car changing lanes takes both. `tight` keeps the bare clearance, `safe`
@@ -356,6 +360,14 @@ void EndlessAutopilot::Update() {
     for (auto& lane : lanes->totalLanes) laneX_.push_back(lane ? lane->position().x : 0);
   }
   Vector3 car = controller->player->transform().position();
+  double now = Engine::Current().time().time;
+  // The road is read on its own clock, planned or not.
+  if (pickupsReadAt_ < 0 || now >= pickupsReadAt_ + kPickupsEvery) RefreshPickups(now);
+  int current = lanes->CurrentLaneIndex();
+  if (MidChange(laneX_, current, car.x)) {
+    framesSincePlan_ = 0;
+    return;
+  }
   float speed = controller->playerRb ? controller->playerRb->velocity().z : 0;
 
   traffic_.clear();
@@ -374,8 +386,6 @@ void EndlessAutopilot::Update() {
       traffic_.push_back(o);
     }
 
-  double now = Engine::Current().time().time;
-  if (pickupsReadAt_ < 0 || now >= pickupsReadAt_ + kPickupsEvery) RefreshPickups(now);
   rewards_.clear();
   bool wantHealth = controller->allowedHits < 3;
   auto from = std::lower_bound(pickups_.begin(), pickups_.end(), car.z + 3,
@@ -392,7 +402,6 @@ void EndlessAutopilot::Update() {
 
   Plan plan{lookAhead,     sideClearance, laneChangeSeconds,
             closingMargin, boostMargin,   controller->boosterLifeTime};
-  int current = lanes->CurrentLaneIndex();
   int want = ChooseLane(laneX_, current, car, speed, traffic_, rewards_, plan);
   framesSincePlan_ = 0;
   if (want == current) return;
