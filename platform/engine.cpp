@@ -198,14 +198,15 @@ void Engine::RunSystems(SystemPhase phase) {
   // A system may add or remove systems while it runs.
   for (size_t i = 0; i < systems_.size(); ++i) {
     if (systems_[i].phase != phase) continue;
-    auto fn = systems_[i].fn;
-    fn();
+    std::shared_ptr<const std::function<void()>> fn = systems_[i].fn;
+    (*fn)();
   }
 }
 
 int Engine::AddSystem(SystemPhase phase, std::function<void()> fn) {
   int id = nextSystem_++;
-  systems_.push_back({id, phase, std::move(fn)});
+  auto shared = std::make_shared<const std::function<void()>>(std::move(fn));
+  systems_.push_back({id, phase, std::move(shared)});
   return id;
 }
 

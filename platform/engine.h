@@ -187,7 +187,9 @@ class Engine {
   struct System {
     int id;
     SystemPhase phase;
-    std::function<void()> fn;
+    // Shared so a call holds it alive when its system is removed mid-call, without copying
+    // the function itself every frame.
+    std::shared_ptr<const std::function<void()>> fn;
   };
   struct PendingScene {
     int index;
