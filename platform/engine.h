@@ -149,6 +149,13 @@ class Engine {
     for (size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i] && !objects_[i]->destroyPending_) fn(*objects_[i]);
   }
+  // The first live object in creation order that `pred` holds for; the search stops there.
+  template <class F>
+  GameObject* FindObject(F&& pred) const {
+    for (const std::unique_ptr<GameObject>& o : objects_)
+      if (o && !o->destroyPending_ && pred(*o)) return o.get();
+    return nullptr;
+  }
   size_t objectCount() const;
   void Destroy(GameObject* object, float delay);
   void Destroy(Component* component, float delay);
@@ -267,9 +274,10 @@ class Engine {
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  Engine::Current().ForEachObject([&](GameObject& go) {
-    if (found || (!includeInactive && !go.activeInHierarchy())) return;
+  Engine::Current().FindObject([&](GameObject& go) {
+    if (!includeInactive && !go.activeInHierarchy()) return false;
     found = go.GetComponent<T>();
+    return found != nullptr;
   });
   return found;
 }
