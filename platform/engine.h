@@ -194,9 +194,8 @@ class Engine {
   struct System {
     int id;
     SystemPhase phase;
-    // Shared so a call holds it alive when its system is removed mid-call, without copying
-    // the function itself every frame.
-    std::shared_ptr<const std::function<void()>> fn;
+    // Boxed, so a call reaches it in place while systems are added around it.
+    std::unique_ptr<const std::function<void()>> fn;
   };
   struct PendingScene {
     int index;
@@ -259,6 +258,10 @@ class Engine {
   double timersDue_ = 0;  // no timer is due before this time: frames before it skip the list
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<System> systems_;
+  // Systems removed while systems run: one may be removed from inside its own call, so its
+  // function lives until the outermost walk is done.
+  std::vector<std::unique_ptr<const std::function<void()>>> retiredSystems_;
+  int systemWalks_ = 0;
   int nextSystem_ = 1;
   int buildDepth_ = 0;
   bool needsCompact_ = false;
