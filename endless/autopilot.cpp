@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "endless/gameplay_controller.h"
 #include "endless/input_manager.h"
@@ -88,34 +87,51 @@ Steps Alongside(float dz, float closing, float reach) {
               static_cast<int>(std::ceil(t1 / kStepSeconds)));
 }
 
-// reach[k][l + 1]: the first step the car meets traffic when it is in lane l at step k and
-// drives on as well as it can (kSteps: never within the plan). A change takes `change` steps:
-// the car needs the old lane free for the first half of them and the new one for the rest (it
-// crosses the line between them about halfway; the margin of the safe plan covers the overlap).
+// reach[k][l]: the first step the car meets traffic when it is in lane l at step k and drives
+// on as well as it can (kSteps: never within the plan). A change takes `change` steps: the car
+// needs the old lane free for the first half of them and the new one for the rest (it crosses
+// the line between them about halfway; the margin of the safe plan covers the overlap).
 struct Escape {
-  // Rows by step, one column a lane with an empty column either side, so that one step of the
-  // sweep works on every lane at once. Empty columns (beside the road, and lanes past the
-  // last) hold 0 in both tables: a change into one then never counts.
+  // A step's row is kGroups vectors of kRowLanes lanes, so that one step of the sweep works on
+  // every lane at once; a lane's neighbours are a shuffle away, in registers. Lanes past the
+  // last hold 0 in both tables, as does the road's side: a change into one then never counts.
   static constexpr int kRowLanes = 8;
-  using Row = int16_t __attribute__((vector_size(2 * kRowLanes)));
-  static constexpr int kColumns = kMaxLanes + 2;
+  static constexpr int kGroups = kMaxLanes / kRowLanes;
   static_assert(kMaxLanes % kRowLanes == 0);
-  // next[k][l + 1]: the first step from k on that lane l is taken, or kSteps; filled from the
-  // far end in the same sweep as reach, so a change is a lookup rather than a search.
-  std::array<std::array<int16_t, kColumns>, kSteps + 1> next;
-  std::array<std::array<int16_t, kColumns>, kSteps + 1> reach;
+  using Lanes = int16_t __attribute__((vector_size(2 * kRowLanes)));
+  using Row = std::array<Lanes, kGroups>;
+  // next[k][l]: the first step from k on that lane l is taken, or kSteps; filled from the far
+  // end in the same sweep as reach, so a change is a lookup rather than a search.
+  std::array<Row, kSteps + 1> next;
+  std::array<Row, kSteps + 1> reach;
   int change = 1;
+
+  static int16_t At(const Row& row, int l) { return row[l / kRowLanes][l % kRowLanes]; }
+  // Each lane's left (right) neighbour in the group `g` of a row, the road's side reading 0.
+  // Each a shift of a whole register, the lane across the split to the next group or'd in.
+  static Lanes LeftOf(const Row& row, int g) {
+    const Lanes zero{};
+    Lanes out = __builtin_shufflevector(row[g], zero, 8, 0, 1, 2, 3, 4, 5, 6);
+    if (g > 0) out |= __builtin_shufflevector(row[g - 1], zero, 7, 8, 8, 8, 8, 8, 8, 8);
+    return out;
+  }
+  static Lanes RightOf(const Row& row, int g, int groups) {
+    const Lanes zero{};
+    Lanes out = __builtin_shufflevector(row[g], zero, 1, 2, 3, 4, 5, 6, 7, 8);
+    if (g + 1 < groups) out |= __builtin_shufflevector(row[g + 1], zero, 8, 8, 8, 8, 8, 8, 8, 0);
+    return out;
+  }
 
   // The first step in from..to that lane l is taken, or kSteps.
   int FirstTaken(int l, int from, int to) const {
-    int first = next[std::min(from, kSteps)][l + 1];
+    int first = At(next[std::min(from, kSteps)], l);
     return first <= to ? first : kSteps;
   }
   int ChangeTo(int l, int m, int k) const {
     int half = k + change / 2;
     int hit = std::min(FirstTaken(l, k, half), FirstTaken(m, half + 1, k + change));
     if (hit < kSteps) return hit;
-    return k + change >= kSteps ? kSteps : reach[k + change][m + 1];
+    return k + change >= kSteps ? kSteps : At(reach[k + change], m);
   }
   void Fill(const std::array<Steps, kMaxLanes>& taken, int n) {
     // Which lanes are taken at each step, a bit a lane.
@@ -128,60 +144,56 @@ struct Escape {
           lanesAt[w * 64 + std::countr_zero(bits)] |= static_cast<uint16_t>(1u << l);
     }
     // Past the last step any lane is taken every lane stays clear to the end: the sweep
-    // starts there.
+    // starts there, and reads no further than a change past it.
     int last = any.word[1]   ? 127 - std::countl_zero(any.word[1])
                : any.word[0] ? 63 - std::countl_zero(any.word[0])
                              : -1;
-    // Lanes are worked kRowLanes at a time; each step needs the next steps of all of them.
-    // The sweep writes columns 1..edge - 1 (empty past the last lane) and reads 0..edge.
-    const int rows = (n + kRowLanes - 1) / kRowLanes, edge = rows * kRowLanes + 1;
-    std::array<int16_t, kColumns> clear{};
-    for (int c = 1; c <= n; ++c) clear[c] = kSteps;
-    for (int k = last + 1; k <= kSteps; ++k) next[k] = reach[k] = clear;
-    // ChangeTo for every lane at once, without its branches: the step it lands on is at
-    // least k + change, and the last row reads kSteps, so its result is the least of the three.
-    const int half = change / 2;
-    std::array<Row, kMaxLanes / kRowLanes> laneBits{}, live{};
+    const int groups = (n + kRowLanes - 1) / kRowLanes;
+    Row clear{}, laneBits{}, live{};
     for (int l = 0; l < kMaxLanes; ++l) {
       laneBits[l / kRowLanes][l % kRowLanes] = static_cast<int16_t>(1u << l);
       live[l / kRowLanes][l % kRowLanes] = l < n ? -1 : 0;
+      clear[l / kRowLanes][l % kRowLanes] = l < n ? kSteps : 0;
     }
+    for (int k = last + 1; k <= std::min(kSteps, last + 1 + change); ++k)
+      next[k] = reach[k] = clear;
+    // ChangeTo for every lane at once, without its branches: the step it lands on is at
+    // least k + change, and the last row reads kSteps, so its result is the least of the three.
+    const int half = change / 2;
+    const Lanes none = Lanes{} + static_cast<int16_t>(kSteps);
     for (int k = last; k >= 0; --k) {
-      // Step k reads only later steps: its empty columns are written with it.
-      next[k][0] = reach[k][0] = next[k][edge] = reach[k][edge] = 0;
       const int oldTo = k + half, newFrom = std::min(oldTo + 1, kSteps), landed = k + change;
-      const int at = std::min(landed, kSteps);
-      const Row kRow = Row{} + static_cast<int16_t>(k);
-      const Row none = Row{} + static_cast<int16_t>(kSteps);
-      for (int r = 0; r < rows; ++r) {
-        const int c = r * kRowLanes + 1;  // the column of the first lane of these
-        Row after, best, leftNext, rightNext, leftReach, rightReach;
-        std::memcpy(&after, &next[k + 1][c], sizeof(Row));
-        std::memcpy(&best, &reach[k + 1][c], sizeof(Row));
-        std::memcpy(&leftNext, &next[newFrom][c - 1], sizeof(Row));
-        std::memcpy(&rightNext, &next[newFrom][c + 1], sizeof(Row));
-        std::memcpy(&leftReach, &reach[at][c - 1], sizeof(Row));
-        std::memcpy(&rightReach, &reach[at][c + 1], sizeof(Row));
-        const Row now = (laneBits[r] & static_cast<int16_t>(lanesAt[k])) != 0;
-        const Row own = (now ? kRow : after) & live[r];
-        const Row ownHit = own <= static_cast<int16_t>(oldTo) ? own : none;
+      const Row& entered = next[newFrom];
+      const Row& met = reach[std::min(landed, kSteps)];
+      const Lanes kRow = Lanes{} + static_cast<int16_t>(k);
+      for (int g = 0; g < groups; ++g) {
+        const Lanes now = (laneBits[g] & static_cast<int16_t>(lanesAt[k])) != 0;
+        const Lanes own = (now ? kRow : next[k + 1][g]) & live[g];
+        const Lanes ownHit = own <= static_cast<int16_t>(oldTo) ? own : none;
+        Lanes leftNext = LeftOf(entered, g), rightNext = RightOf(entered, g, groups);
         leftNext = leftNext <= static_cast<int16_t>(landed) ? leftNext : none;
         rightNext = rightNext <= static_cast<int16_t>(landed) ? rightNext : none;
-        Row left = ownHit < leftNext ? ownHit : leftNext;
+        const Lanes leftReach = LeftOf(met, g), rightReach = RightOf(met, g, groups);
+        Lanes left = ownHit < leftNext ? ownHit : leftNext;
         left = left < leftReach ? left : leftReach;
-        Row right = ownHit < rightNext ? ownHit : rightNext;
+        Lanes right = ownHit < rightNext ? ownHit : rightNext;
         right = right < rightReach ? right : rightReach;
+        Lanes best = reach[k + 1][g];
         best = best > left ? best : left;
         best = best > right ? best : right;
-        best = (now ? kRow : best) & live[r];
-        std::memcpy(&next[k][c], &own, sizeof(Row));
-        std::memcpy(&reach[k][c], &best, sizeof(Row));
+        next[k][g] = own;
+        reach[k][g] = (now ? kRow : best) & live[g];
       }
     }
   }
   // Steps clear for a car in lane l now that stays or changes later.
-  int Stay(int l) const { return next[0][l + 1] == 0 ? 0 : reach[1][l + 1]; }
+  int Stay(int l) const { return At(next[0], l) == 0 ? 0 : At(reach[1], l); }
 };
+
+// The car has not yet settled on its lane: the next command waits for it.
+bool MidChange(const std::vector<float>& laneX, int lane, float carX) {
+  return lane >= 0 && lane < static_cast<int>(laneX.size()) && std::fabs(carX - laneX[lane]) > 1.0f;
+}
 
 // A car closing on a slower one ahead in its lane brakes to its speed: each counts as slow as
 // the slowest less than 60 m ahead of it. Taken in order of z, a car looks only that far.
@@ -218,8 +230,7 @@ int EndlessAutopilot::ChooseLane(const std::vector<float>& laneX, int currentLan
                                  const std::vector<Reward>& rewards, const Plan& plan) {
   int n = static_cast<int>(laneX.size());
   if (n == 0 || n > kMaxLanes || currentLane < 0 || currentLane >= n) return currentLane;
-  // Mid-change: let the car settle on its lane before the next command.
-  if (std::fabs(car.x - laneX[currentLane]) > 1.0f) return currentLane;
+  if (MidChange(laneX, currentLane, car.x)) return currentLane;
 
   // When each lane is taken beside the car, on a grid of time steps, the traffic driving on
   // at its speed; a car changing lanes takes both. `tight` keeps the bare clearance, `safe`
@@ -356,6 +367,14 @@ void EndlessAutopilot::Update() {
     for (auto& lane : lanes->totalLanes) laneX_.push_back(lane ? lane->position().x : 0);
   }
   Vector3 car = controller->player->transform().position();
+  double now = Engine::Current().time().time;
+  // The road is read on its own clock, planned or not.
+  if (pickupsReadAt_ < 0 || now >= pickupsReadAt_ + kPickupsEvery) RefreshPickups(now);
+  int current = lanes->CurrentLaneIndex();
+  if (MidChange(laneX_, current, car.x)) {
+    framesSincePlan_ = 0;
+    return;
+  }
   float speed = controller->playerRb ? controller->playerRb->velocity().z : 0;
 
   traffic_.clear();
@@ -374,8 +393,6 @@ void EndlessAutopilot::Update() {
       traffic_.push_back(o);
     }
 
-  double now = Engine::Current().time().time;
-  if (pickupsReadAt_ < 0 || now >= pickupsReadAt_ + kPickupsEvery) RefreshPickups(now);
   rewards_.clear();
   bool wantHealth = controller->allowedHits < 3;
   auto from = std::lower_bound(pickups_.begin(), pickups_.end(), car.z + 3,
@@ -392,7 +409,6 @@ void EndlessAutopilot::Update() {
 
   Plan plan{lookAhead,     sideClearance, laneChangeSeconds,
             closingMargin, boostMargin,   controller->boosterLifeTime};
-  int current = lanes->CurrentLaneIndex();
   int want = ChooseLane(laneX_, current, car, speed, traffic_, rewards_, plan);
   framesSincePlan_ = 0;
   if (want == current) return;

@@ -16,10 +16,20 @@ void EnvironmentRegenerator::Regenerate() {
   // The road is never pulled from under the camera. While it follows the car the rearmost
   // patch lies far behind it; once the camera stays where a run ended, the road it shows
   // stays too instead of leaving it looking at fog.
-  if (Camera* camera = Camera::main())
+  if (Camera* camera = MainCamera())
     if (patches[0]->position().z + patchLengthZ > camera->transform().position().z) return;
   patches[0]->SetPosition(FindNextPatchPosition());
   ++regenerations_;
+}
+
+// Asking the scene means a search of every object: the answer is kept while it still reads
+// as a main camera, and the road's scene makes no other.
+Camera* EnvironmentRegenerator::MainCamera() {
+  Camera* camera = camera_.get();
+  if (!camera || !camera->enabled() || !camera->gameObject().activeInHierarchy() ||
+      !camera->CompareTag("MainCamera"))
+    camera_ = camera = Camera::main();
+  return camera;
 }
 
 Vector3 EnvironmentRegenerator::FindNextPatchPosition() const {

@@ -6,6 +6,10 @@
 
 #include "platform/scene.h"
 
+namespace engine {
+class Camera;
+}
+
 class EnvironmentRegenerator : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::Transform>> patches;
@@ -17,7 +21,9 @@ class EnvironmentRegenerator : public engine::Behaviour {
   int regenerations() const { return regenerations_; }
 
  private:
+  engine::Camera* MainCamera();
   int regenerations_ = 0;
+  engine::Ref<engine::Camera> camera_;
 };
 
 class PatchEndTrigger : public engine::Behaviour {

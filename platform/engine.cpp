@@ -196,21 +196,28 @@ void Engine::DispatchClicks() {
 
 void Engine::RunSystems(SystemPhase phase) {
   // A system may add or remove systems while it runs.
+  ++systemWalks_;
   for (size_t i = 0; i < systems_.size(); ++i) {
     if (systems_[i].phase != phase) continue;
-    auto fn = systems_[i].fn;
+    const std::function<void()>& fn = *systems_[i].fn;
     fn();
   }
+  if (--systemWalks_ == 0) retiredSystems_.clear();
 }
 
 int Engine::AddSystem(SystemPhase phase, std::function<void()> fn) {
   int id = nextSystem_++;
-  systems_.push_back({id, phase, std::move(fn)});
+  auto boxed = std::make_unique<const std::function<void()>>(std::move(fn));
+  systems_.push_back({id, phase, std::move(boxed)});
   return id;
 }
 
 void Engine::RemoveSystem(int id) {
-  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+  auto removed = std::find_if(systems_.begin(), systems_.end(),
+                              [id](const System& s) { return s.id == id; });
+  if (removed == systems_.end()) return;
+  if (systemWalks_ > 0) retiredSystems_.push_back(std::move(removed->fn));
+  systems_.erase(removed);
 }
 
 void Engine::RunStarts() {

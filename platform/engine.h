@@ -149,6 +149,13 @@ class Engine {
     for (size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i] && !objects_[i]->destroyPending_) fn(*objects_[i]);
   }
+  // The first live object in creation order that `pred` holds for; the search stops there.
+  template <class F>
+  GameObject* FindObject(F&& pred) const {
+    for (const std::unique_ptr<GameObject>& o : objects_)
+      if (o && !o->destroyPending_ && pred(*o)) return o.get();
+    return nullptr;
+  }
   size_t objectCount() const;
   void Destroy(GameObject* object, float delay);
   void Destroy(Component* component, float delay);
@@ -187,7 +194,8 @@ class Engine {
   struct System {
     int id;
     SystemPhase phase;
-    std::function<void()> fn;
+    // Boxed, so a call reaches it in place while systems are added around it.
+    std::unique_ptr<const std::function<void()>> fn;
   };
   struct PendingScene {
     int index;
@@ -250,6 +258,10 @@ class Engine {
   double timersDue_ = 0;  // no timer is due before this time: frames before it skip the list
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<System> systems_;
+  // Systems removed while systems run: one may be removed from inside its own call, so its
+  // function lives until the outermost walk is done.
+  std::vector<std::unique_ptr<const std::function<void()>>> retiredSystems_;
+  int systemWalks_ = 0;
   int nextSystem_ = 1;
   int buildDepth_ = 0;
   bool needsCompact_ = false;
@@ -265,9 +277,10 @@ class Engine {
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  Engine::Current().ForEachObject([&](GameObject& go) {
-    if (found || (!includeInactive && !go.activeInHierarchy())) return;
+  Engine::Current().FindObject([&](GameObject& go) {
+    if (!includeInactive && !go.activeInHierarchy()) return false;
     found = go.GetComponent<T>();
+    return found != nullptr;
   });
   return found;
 }

@@ -276,25 +276,22 @@ GameObject* GameObject::Find(const std::string& name) {
   if (name.find('/') != std::string::npos) {
     std::string head = name.substr(0, name.find('/'));
     std::string rest = name.substr(name.find('/') + 1);
-    Engine::Current().ForEachObject([&](GameObject& go) {
-      if (found || go.name != head || go.transform().parent()) return;
-      if (Transform* t = go.transform().Find(rest))
-        if (t->gameObject().activeInHierarchy()) found = &t->gameObject();
+    Engine::Current().FindObject([&](GameObject& go) {
+      if (go.name != head || go.transform().parent()) return false;
+      Transform* t = go.transform().Find(rest);
+      if (!t || !t->gameObject().activeInHierarchy()) return false;
+      found = &t->gameObject();
+      return true;
     });
     return found;
   }
-  Engine::Current().ForEachObject([&](GameObject& go) {
-    if (!found && go.activeInHierarchy() && go.name == name) found = &go;
-  });
-  return found;
+  return Engine::Current().FindObject(
+      [&](GameObject& go) { return go.activeInHierarchy() && go.name == name; });
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-  GameObject* found = nullptr;
-  Engine::Current().ForEachObject([&](GameObject& go) {
-    if (!found && go.activeInHierarchy() && go.tag == tag) found = &go;
-  });
-  return found;
+  return Engine::Current().FindObject(
+      [&](GameObject& go) { return go.activeInHierarchy() && go.tag == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
