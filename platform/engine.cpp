@@ -453,7 +453,10 @@ void Engine::DestroyNow(GameObject* root) {
   for (auto& r : behaviours)
     if (Behaviour* b = r.get()) routines_.StopAll(b);
 
-  if (Transform* p = root->transform_->parent_) std::erase(p->children_, root->transform_);
+  if (Transform* p = root->transform_->parent_) {
+    std::erase(p->children_, root->transform_);
+    std::erase(p->colliderChildren_, root->transform_);
+  }
   root->transform_->parent_ = nullptr;
   if (root->transform_->positionKnown_) root->transform_->ForgetPositions();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

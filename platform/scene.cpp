@@ -108,6 +108,7 @@ Vector3 Transform::WorkOutPosition() const {
   if (parent_) {
     parent_->position();  // kept above first, so a move up there reaches this one
     position_ = parent_->TransformPoint(localPosition_);
+    parent_->childPositionKnown_ = true;
   } else {
     position_ = localPosition_;
   }
@@ -183,10 +184,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) {
     parent_->AddCollidersBelow(-colliders);
     std::erase(parent_->children_, this);
+    if (colliders > 0) std::erase(parent_->colliderChildren_, this);
   }
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
+    if (colliders > 0) parent_->colliderChildren_.push_back(this);
     parent_->AddCollidersBelow(colliders);
   }
   // Moving a collider counts as a change of the place it left as well.
@@ -206,14 +209,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   gameObject().RefreshActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 
+void Transform::AddCollidersBelow(int delta) {
+  if (delta == 0) return;
+  for (Transform* t = this; t; t = t->parent_) {
+    const bool had = t->collidersBelow_ > 0;
+    t->collidersBelow_ += delta;
+    const bool has = t->collidersBelow_ > 0;
+    if (t->parent_ && had != has) {
+      if (has) t->parent_->colliderChildren_.push_back(t);
+      else std::erase(t->parent_->colliderChildren_, t);
+    }
+  }
+}
+
 void Transform::StampBelow(uint64_t stamp) {
   poseStamp_ = stamp;
-  for (Transform* child : children_)
-    if (child->collidersBelow_ > 0) child->StampBelow(stamp);
+  for (Transform* child : colliderChildren_) child->StampBelow(stamp);
 }
 
 void Transform::ForgetPositions() {
   positionKnown_ = false;
+  if (!childPositionKnown_) return;
+  childPositionKnown_ = false;
   for (Transform* child : children_)
     if (child->positionKnown_) child->ForgetPositions();
 }

@@ -301,11 +301,15 @@ class Transform : public Component {
   void ForgetPositions();
   // Counts the world's colliders on this transform and below (kept by the physics world
   // and by SetParent).
-  void AddCollidersBelow(int delta) {
-    for (Transform* t = this; t; t = t->parent_) t->collidersBelow_ += delta;
-  }
+  void AddCollidersBelow(int delta);
   inline static uint64_t poseEpoch_ = 0;
   int collidersBelow_ = 0;
+  // The children with colliders on or below them: a car's body moves every step, and most of
+  // its parts (wheels, lamps, trim) have none, so stamping visits only the few that do.
+  std::vector<Transform*> colliderChildren_;
+  // Set when a child keeps its world position, cleared when they are all dropped: a moving
+  // body whose parts nobody read skips walking them.
+  mutable bool childPositionKnown_ = false;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

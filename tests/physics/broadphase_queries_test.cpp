@@ -181,6 +181,40 @@ TEST_F(BroadphaseQueries, AMovedGroundIsFoundWhereItNowIs) {
   EXPECT_FALSE(Physics::Raycast({100, 5, 0}, {0, -1, 0}, hit, 10));
 }
 
+// A box two levels under the object that moves is found where its parents take it, also after
+// it moved under another one, and its old parents no longer take it along.
+TEST_F(BroadphaseQueries, ABoxFollowsWhicheverParentsItHasNow) {
+  auto& first = GameObject::Create("First");
+  auto& middle = GameObject::Create("Middle");
+  middle.transform().SetParent(&first.transform(), false);
+  auto& second = GameObject::Create("Second");
+  second.transform().SetPosition({50, 0, 0});
+  auto& box = GameObject::Create("Box");
+  box.transform().SetParent(&middle.transform(), false);
+  AddBox(box, {1, 1, 1});
+  auto found = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10);
+  };
+  EXPECT_TRUE(found(0));
+  first.transform().SetPosition({20, 0, 0});
+  EXPECT_FALSE(found(0));
+  EXPECT_TRUE(found(20));
+  box.transform().SetParent(&second.transform(), false);
+  EXPECT_TRUE(found(50));
+  second.transform().SetPosition({70, 0, 0});
+  EXPECT_TRUE(found(70));
+  first.transform().SetPosition({70, 0, 20});
+  EXPECT_TRUE(found(70));
+  // Back under the first chain.
+  box.transform().SetParent(&middle.transform(), false);
+  first.transform().SetPosition({-30, 0, 0});
+  EXPECT_TRUE(found(-30));
+  second.transform().SetPosition({0, 0, 0});
+  EXPECT_FALSE(found(0));
+  EXPECT_TRUE(found(-30));
+}
+
 TEST_F(BroadphaseQueries, ARayCanPassByOneBody) {
   Rigidbody& car = Body("Car", {0, 1, 0}, {2, 1, 4});
   auto& roof = GameObject::Create("Roof");
